@@ -5,6 +5,9 @@
 
 namespace tessel {
 
+// "class " followed by the demangled qualified name of the type, as texts name classes.
+String getClassName(const std::type_info& type);
+
 // Base class of nearly every class of the system: the IBase part together with the
 // reference count. Concrete classes derive from it and virtually from their interfaces.
 class CObject : public CReferencable, public virtual IBase {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "tessel/CCharEncodingBase.h"
+#include "tessel/P.h"
+
+namespace tessel {
+
+// UTF-16 in the machine's byte order (little-endian).
+class CUTF16CharEncoding : public CCharEncodingBase {
+public:
+    int32_t getID() override;
+    const char* getName() override;
+    int32_t getMaxCharSize() override;
+    int32_t encode(char32_t codePoint, uint8_t* buffer, int32_t bufferSize, int32_t position) override;
+    int32_t getEncodedSize(char32_t codePoint) override;
+    int32_t getTerminatedByteLength(const uint8_t* buffer) override;
+    int32_t decodeStrict(char32_t& codePoint, const uint8_t* buffer, int32_t byteLength, int32_t position) override;
+    bool canDecodeBackward() override;
+    int32_t decodeBackwardStrict(char32_t& codePoint, const uint8_t* buffer, int32_t byteLength,
+                                 int32_t position) override;
+
+protected:
+    int32_t getUnitSize() override;
+};
+
+// The process-wide instance.
+P<CUTF16CharEncoding>& getUTF16CharEncoding();
+
+} // namespace tessel

@@ -1,0 +1,248 @@
+#include "tessel/CString.h"
+
+#include "tessel/CCPCharEncoding.h"
+#include "tessel/CException.h"
+#include "tessel/CGlobalObjFactory.h"
+#include "tessel/CLatin1CharEncoding.h"
+#include "tessel/CStringCharReader.h"
+#include "tessel/CUTF16CharEncoding.h"
+#include "tessel/CUTF32CharEncoding.h"
+#include "tessel/CUTF8CharEncoding.h"
+
+#include <cstring>
+#include <memory>
+
+namespace tessel {
+
+namespace {
+
+// Stands in for a null buffer of no bytes, so the data pointer is never null.
+const uint8_t kNoBytes[4] = {0, 0, 0, 0};
+
+// Raised before the object is complete, so the error names the class, not the object.
+[[noreturn]] void throwBadLength(const char* argument) {
+    throw CInvalidArgError(String(argument), String("CString::CString"), nullptr, &typeid(CString));
+}
+
+} // namespace
+
+CString::CString(const void* data, int32_t byteLength, int32_t length, bool terminated, ICharEncoding* encoding,
+                 StorageKind storage) {
+    if (!encoding)
+        throwBadLength("no encoding");
+    if (byteLength < -1 || length < -1)
+        throwBadLength("negative length");
+    if (!data && byteLength != 0)
+        throwBadLength("no text");
+    const uint8_t* bytes = data ? static_cast<const uint8_t*>(data) : kNoBytes;
+    if (byteLength == -1) {
+        byteLength = encoding->getTerminatedByteLength(bytes);
+        terminated = true;
+    }
+    if (storage == STORAGE_ADOPT || storage == STORAGE_STATIC) {
+        m_data = bytes;
+        m_owned = storage == STORAGE_ADOPT && data;
+        m_terminated = terminated;
+    } else {
+        const int32_t terminatorSize = encoding->getEncodedSize(0);
+        std::unique_ptr<uint8_t[]> copy(new uint8_t[static_cast<size_t>(byteLength) + terminatorSize]);
+        if (byteLength > 0)
+            std::memcpy(copy.get(), bytes, static_cast<size_t>(byteLength));
+        encoding->encode(0, copy.get(), byteLength + terminatorSize, byteLength);
+        m_data = copy.release();
+        m_owned = true;
+        m_terminated = true;
+    }
+    m_byteLength = byteLength;
+    m_encoding = encoding;
+    m_length = length >= 0 ? length : encoding->countChars(m_data, m_byteLength, 0);
+}
+
+CString::CString(IString* source, ICharEncoding* target) {
+    if (!source || !target)
+        throwBadLength("no source or encoding");
+    // Two passes: measure, then encode into one buffer of the exact size. Characters the
+    // target cannot represent take no bytes and are not counted.
+    CStringCharReader reader(source);
+    int32_t size = 0;
+    int32_t length = 0;
+    char32_t codePoint;
+    while (reader.next(codePoint)) {
+        const int32_t charSize = target->getEncodedSize(codePoint);
+        if (charSize > 0) {
+            size += charSize;
+            ++length;
+        }
+    }
+    const int32_t bufferSize = size + target->getEncodedSize(0);
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[static_cast<size_t>(bufferSize)]);
+    reader.reset(START);
+    int32_t position = 0;
+    while (reader.next(codePoint))
+        position = target->encode(codePoint, buffer.get(), size, position);
+    target->encode(0, buffer.get(), bufferSize, position);
+    m_data = buffer.release();
+    m_byteLength = size;
+    m_terminated = true;
+    m_owned = true;
+    m_encoding = target;
+    m_length = length;
+}
+
+CString::CString(const CString& other)
+    : IBase(other), IComparable(other), IString(other), CObject(other), m_encoding(other.m_encoding) {
+    const int32_t terminatorSize = m_encoding->getEncodedSize(0);
+    std::unique_ptr<uint8_t[]> copy(new uint8_t[static_cast<size_t>(other.m_byteLength) + terminatorSize]);
+    if (other.m_byteLength > 0)
+        std::memcpy(copy.get(), other.m_data, static_cast<size_t>(other.m_byteLength));
+    m_encoding->encode(0, copy.get(), other.m_byteLength + terminatorSize, other.m_byteLength);
+    m_data = copy.release();
+    m_byteLength = other.m_byteLength;
+    m_terminated = true;
+    m_owned = true;
+    m_length = other.m_length;
+}
+
+CString::~CString() {
+    if (m_owned)
+        delete[] m_data;
+}
+
+bool CString::isNull() {
+    return false;
+}
+
+int32_t CString::getEncodingId() {
+    return m_encoding->getID();
+}
+
+bool CString::hasEncodingId(int32_t id) {
+    return m_encoding->getID() == id;
+}
+
+P<ICharEncoding> CString::getEncoding() {
+    return m_encoding;
+}
+
+int32_t CString::getLength() {
+    return m_length;
+}
+
+bool CString::isEmpty() {
+    return m_length == 0;
+}
+
+bool CString::isZeroTerminated() {
+    return m_terminated;
+}
+
+P<IString> CString::toZeroTerminated() {
+    if (m_terminated)
+        return P<IString>(this);
+    return adopt(new CString(*this));
+}
+
+const uint8_t* CString::getData() {
+    return m_data;
+}
+
+int32_t CString::getByteLength() {
+    return m_byteLength;
+}
+
+// Per-encoding classes
+
+CCPString::CCPString(const void* data, int32_t byteLength, int32_t length, StorageKind storage)
+    : CString(data, byteLength, length, byteLength == -1, getCPCharEncoding().get(), storage) {}
+
+CCPString::CCPString(IString* source) : CString(source, getCPCharEncoding().get()) {}
+
+CUTF8String::CUTF8String(const void* data, int32_t byteLength, int32_t length, StorageKind storage)
+    : CString(data, byteLength, length, byteLength == -1, getUTF8CharEncoding().get(), storage) {}
+
+CUTF8String::CUTF8String(IString* source) : CString(source, getUTF8CharEncoding().get()) {}
+
+CUTF16String::CUTF16String(const void* data, int32_t byteLength, int32_t length, StorageKind storage)
+    : CString(data, byteLength, length, byteLength == -1, getUTF16CharEncoding().get(), storage) {}
+
+CUTF16String::CUTF16String(IString* source) : CString(source, getUTF16CharEncoding().get()) {}
+
+CWCharString::CWCharString(const char16_t* data, int32_t byteLength, int32_t length, StorageKind storage)
+    : CString(data, byteLength, length, byteLength == -1, getUTF16CharEncoding().get(), storage) {}
+
+CWCharString::CWCharString(IString* source) : CString(source, getUTF16CharEncoding().get()) {}
+
+namespace {
+
+int32_t bytesOfUnits(int32_t count, int32_t unitSize) {
+    if (count < 0)
+        return count < -1 ? -2 : -1;
+    if (count > INT32_MAX / unitSize)
+        return -2;
+    return count * unitSize;
+}
+
+} // namespace
+
+CUTF32String::CUTF32String(const void* data, int32_t length, StorageKind storage)
+    : CString(data, bytesOfUnits(length, 4), length, length == -1, getUTF32CharEncoding().get(), storage) {}
+
+CUTF32String::CUTF32String(IString* source) : CString(source, getUTF32CharEncoding().get()) {}
+
+CLatin1String::CLatin1String(const void* data, int32_t length, StorageKind storage)
+    : CString(data, length, length, length == -1, getLatin1CharEncoding().get(), storage) {}
+
+CLatin1String::CLatin1String(IString* source) : CString(source, getLatin1CharEncoding().get()) {}
+
+// Slices
+
+CStringSlice::CStringSlice(CString* parent, const IString::Position& from, const IString::Position& to)
+    : CString(parent->getData() + from.offset, to.offset - from.offset, to.index - from.index, false,
+              parent->getEncoding().get(), STORAGE_STATIC),
+      m_parent(parent) {}
+
+// Shared strings
+
+P<IString>& emptyString() {
+    static char key;
+    return CGlobalObjFactory::access<IString>(
+        &key, []() -> P<IString> { return make<CUTF8String>("", 0, 0, CString::STORAGE_STATIC); });
+}
+
+P<IString>& getNullUTF8String() {
+    static char key;
+    return CGlobalObjFactory::access<IString>(
+        &key, []() -> P<IString> { return make<TNullString<unsigned char, CUTF8String>>(); });
+}
+
+P<IString>& getNullWCharString() {
+    static char key;
+    return CGlobalObjFactory::access<IString>(
+        &key, []() -> P<IString> { return make<TNullString<char16_t, CWCharString>>(); });
+}
+
+P<IString>& getNullCPString() {
+    static char key;
+    return CGlobalObjFactory::access<IString>(
+        &key, []() -> P<IString> { return make<TNullString<unsigned char, CCPString>>(); });
+}
+
+P<IString>& getNullLatin1String() {
+    static char key;
+    return CGlobalObjFactory::access<IString>(&key,
+                                              []() -> P<IString> { return make<TNullString<char, CLatin1String>>(); });
+}
+
+P<IString>& getNullUTF16String() {
+    static char key;
+    return CGlobalObjFactory::access<IString>(
+        &key, []() -> P<IString> { return make<TNullString<unsigned char, CUTF16String>>(); });
+}
+
+P<IString>& getNullUTF32String() {
+    static char key;
+    return CGlobalObjFactory::access<IString>(
+        &key, []() -> P<IString> { return make<TNullString<unsigned int, CUTF32String>>(); });
+}
+
+} // namespace tessel
