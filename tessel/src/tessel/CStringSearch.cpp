@@ -99,25 +99,51 @@ IString::Position CString::findAnyChar(const Text& set, const Position& from, bo
 
 IString::Position CString::findFirstOfAny(const Texts& patterns, const Position& from, bool noCase, int32_t* which,
                                           Position* matchEnd) {
-    Position best = NOT_FOUND;
-    Position bestEnd = NOT_FOUND;
-    int32_t bestIndex = -1;
-    for (size_t i = 0; i < patterns.size(); ++i) {
+    // One walk that tries every entry, in list order, at each character: the same answer as
+    // searching each entry on its own, but the walk stops at the first match instead of
+    // running every entry that does not occur to the end of the text, which made repeated
+    // searches (counting, replacing, splitting) quadratic.
+    const Position start = resolve(from, "CString::find");
+    setWhich(which, -1);
+    size_t shortest = 0;
+    for (const Text& pattern : patterns) {
         // Empty entries would match everywhere without ever moving on; they are left out.
-        if (patterns[i].empty())
-            continue;
-        Position end;
-        const Position found = findText(patterns[i], from, noCase, &end);
-        if (found != NOT_FOUND && (best == NOT_FOUND || found.index < best.index)) {
-            best = found;
-            bestEnd = end;
-            bestIndex = static_cast<int32_t>(i);
+        if (!pattern.empty() && (shortest == 0 || pattern.size() < shortest))
+            shortest = pattern.size();
+    }
+    if (shortest == 0)
+        return NOT_FOUND;
+    const CCharMatcher matcher(noCase);
+    CStringCharReader text(this, start);
+    Position candidate;
+    char32_t codePoint;
+    while (text.next(codePoint, &candidate)) {
+        const int64_t left = int64_t(m_length) - candidate.index;
+        if (left < int64_t(shortest))
+            break;
+        const Position behind = text.getPosition();
+        for (size_t i = 0; i < patterns.size(); ++i) {
+            const Text& pattern = patterns[i];
+            if (pattern.empty() || left < int64_t(pattern.size()) || !matcher.same(codePoint, pattern[0]))
+                continue;
+            Position end = behind;
+            if (pattern.size() > 1) {
+                CStringCharReader rest(this, behind);
+                size_t matched = 1;
+                char32_t other;
+                while (matched < pattern.size() && rest.next(other) && matcher.same(other, pattern[matched]))
+                    ++matched;
+                if (matched < pattern.size())
+                    continue;
+                end = rest.getPosition();
+            }
+            setWhich(which, static_cast<int32_t>(i));
+            if (matchEnd)
+                *matchEnd = end;
+            return candidate;
         }
     }
-    setWhich(which, bestIndex);
-    if (matchEnd && best != NOT_FOUND)
-        *matchEnd = bestEnd;
-    return best;
+    return NOT_FOUND;
 }
 
 IString::Position CString::findLastText(const Text& pattern, const Position& from, bool noCase) {
