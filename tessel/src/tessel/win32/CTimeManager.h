@@ -1,0 +1,45 @@
+#pragma once
+
+#include "tessel/CObject.h"
+#include "tessel/ITimeManager.h"
+
+#include <ctime>
+#include <functional>
+
+namespace tessel::win32 {
+
+// The clock and calendar over the C library: the real-time clock, and the time zone
+// the C library reads from TZ or /etc/localtime.
+class CTimeManager : public CObject, public virtual ITimeManager {
+public:
+    // Reads the current time as Unix time.
+    using Clock = std::function<timespec()>;
+
+    CTimeManager();
+    // A manager that reads the given clock in place of the system's.
+    explicit CTimeManager(Clock clock);
+
+    int64_t getCurrentTimeMillis() override;
+    int64_t getCurrentTimeMicros() override;
+    void getLocalDateTime(DateTimeFields& fields) override;
+    void getUtcDateTime(DateTimeFields& fields) override;
+    void localToUtcDateTime(DateTimeFields& result, const DateTimeFields& local) override;
+    void utcToLocalDateTime(DateTimeFields& result, const DateTimeFields& utc) override;
+    void toLocalDateTimeMillis(DateTimeFields& fields, int64_t time) override;
+    void toLocalDateTimeMicros(DateTimeFields& fields, int64_t time) override;
+    void toUtcDateTimeMillis(DateTimeFields& fields, int64_t time) override;
+    void toUtcDateTimeMicros(DateTimeFields& fields, int64_t time) override;
+    int64_t fromLocalDateTimeMicros(const DateTimeFields& fields) override;
+    int64_t fromLocalDateTimeMillis(const DateTimeFields& fields) override;
+    int64_t fromUtcDateTimeMillis(DateTimeFields& fields) override;
+    int64_t fromUtcDateTimeMicros(DateTimeFields& fields) override;
+    int64_t getStandardOffsetMicros() override;
+    int64_t getOffsetAtMicros(int64_t time) override;
+    int64_t utcToLocalMicros(int64_t time) override;
+    int64_t localToUtcMicros(int64_t time) override;
+
+private:
+    Clock m_clock;
+};
+
+} // namespace tessel::win32
