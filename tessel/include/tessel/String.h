@@ -56,6 +56,11 @@ public:
     String& append(const String& other);
     // This String's text followed by a zero-terminated UTF-16 text.
     String operator+(const char16_t* text) const;
+    // A zero-terminated Latin-1 text followed by the String's text.
+    static String concat(const char* text, const String& string);
+    // Every occurrence of the pattern replaced, case-sensitively; the same object when
+    // the pattern does not occur.
+    static String replaceAll(const String& string, const String& pattern, const String& replacement);
     // Same characters (code points), whatever the encodings.
     bool operator==(const String& other) const;
     uint32_t hashCode() const;

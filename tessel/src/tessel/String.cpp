@@ -81,6 +81,14 @@ String String::operator+(const char16_t* text) const {
     return String(m_object->append(text));
 }
 
+String String::concat(const char* text, const String& string) {
+    return String(string->prepend(text));
+}
+
+String String::replaceAll(const String& string, const String& pattern, const String& replacement) {
+    return String(string->replace(pattern, replacement));
+}
+
 bool String::operator==(const String& other) const {
     return m_object->equals(other, IString::START, -1);
 }
