@@ -28,6 +28,10 @@ public:
 
     int32_t getReferenceCount() const { return m_count.load(std::memory_order_relaxed); }
 
+protected:
+    // For objects that are recycled rather than destroyed: counted again from 1 for their next user.
+    void reviveReferenceCount() { m_count.store(1, std::memory_order_relaxed); }
+
 private:
     std::atomic<int32_t> m_count{1};
 };

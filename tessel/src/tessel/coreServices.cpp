@@ -4,6 +4,7 @@
 
 #include "tessel/CException.h"
 #include "tessel/CGlobalObjFactory.h"
+#include "tessel/CStringLocalizer.h"
 #include "tessel/IDynamicLibraryLoader.h"
 #include "tessel/IFileTypesManager.h"
 #include "tessel/IGUIDFactory.h"
@@ -89,6 +90,10 @@ P<ISignalFactory> createSignalFactory() {
 
 P<ISimpleThreadLocalStorageFactory> createSimpleThreadLocalStorageFactory() {
     return make<win32::CSimpleThreadLocalStorageFactory>();
+}
+
+P<IStringLocalizer> createStringLocalizer() {
+    return make<CStringLocalizer>();
 }
 
 P<ISystem> createSystem() {
@@ -213,6 +218,11 @@ P<ISignalFactory>& getSignalFactory() {
 P<ISimpleThreadLocalStorageFactory>& getSimpleThreadLocalStorageFactory() {
     static char key;
     return CGlobalObjFactory::access<ISimpleThreadLocalStorageFactory>(&key, &createSimpleThreadLocalStorageFactory);
+}
+
+P<IStringLocalizer>& getStringLocalizer() {
+    static char key;
+    return CGlobalObjFactory::access<IStringLocalizer>(&key, &createStringLocalizer);
 }
 
 P<ISystem>& getSystem() {
