@@ -21,6 +21,10 @@ public:
     void remove(int32_t offset, int32_t count) override;
     void append(const IMemoryBlock* other) override;
     void append(const void* source, int32_t length) override;
+    void writeTo(IDataOutStream* stream) override;
+    // A size that is negative or beyond what the stream has left raises an error before
+    // anything is allocated.
+    bool readFrom(IDataInStream* stream) override;
 
 protected:
     CMemoryBlockBase() = default;

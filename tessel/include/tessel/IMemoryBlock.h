@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tessel/IBase.h"
+#include "tessel/ISerializable.h"
 
 #include <cstdint>
 
@@ -8,8 +9,8 @@ namespace tessel {
 
 // A counted byte buffer with a size and a capacity; it owns its bytes or borrows them
 // from an object it keeps alive. Negative sizes, capacities, offsets and counts raise
-// CInvalidArgError.
-class IMemoryBlock : public virtual IBase {
+// CInvalidArgError. Serialised, a block is its size as a 32-bit integer and then its bytes.
+class IMemoryBlock : public virtual IBase, public virtual ISerializable {
 public:
     // Room for exactly this capacity (a pooled block only grows); keeps min(size, capacity) bytes.
     virtual void setCapacity(int32_t capacity) = 0;

@@ -7,6 +7,8 @@
 
 namespace tessel {
 
+class IURI;
+
 // The system service of the process.
 class ISystem : public virtual IBase {
 public:
@@ -15,6 +17,9 @@ public:
     // Asks the program to end; any thread may ask.
     virtual void requestStop() = 0;
     virtual bool isStopRequested() = 0;
+    // The local path of a "file" URI (or of one without scheme); for any other URI its
+    // text when allowOther is true, else an empty text. Messages show URIs this way.
+    virtual String toNativePath(const IURI& uri, bool allowOther) = 0;
 };
 
 P<ISystem>& getSystem();

@@ -13,7 +13,11 @@ using CFrailArrayStorage = TCleaningSimpleArray<PFrail<IBase>>;
 // An empty array of frail entries with step 10.
 P<CFrailArrayStorage> newFrailArray();
 
-class CFrailArrayTemplateBase : public CObject {};
+class CFrailArrayTemplateBase : public CObject {
+public:
+    // The enumeration of a frail array's entries (tessel/CFrailEnum.h).
+    class CFrailEnum;
+};
 
 // A list of listeners T, each kept owning (with a reference) or weak (without one; a
 // weak listener removes itself before it is destroyed).

@@ -3,8 +3,10 @@
 #include "tessel/services.h"
 
 #include "tessel/CException.h"
-#include "tessel/CGlobalObjFactory.h"
+#include "tessel/CLogManager.h"
+#include "tessel/CStreamManager.h"
 #include "tessel/CStringLocalizer.h"
+#include "tessel/CGlobalObjFactory.h"
 #include "tessel/IDynamicLibraryLoader.h"
 #include "tessel/IFileTypesManager.h"
 #include "tessel/IGUIDFactory.h"
@@ -29,6 +31,7 @@
 #include "tessel/media/ISystem.h"
 #include "tessel/net/IConnectionManager.h"
 #include "tessel/net/INetNameResolverManager.h"
+#include "tessel/win32/CDiskStreamFactory.h"
 #include "tessel/win32/CDynamicLibraryLoader.h"
 #include "tessel/win32/CFileTypesManager.h"
 #include "tessel/win32/CGUIDFactory.h"
@@ -76,6 +79,10 @@ P<IKeyboardManager> createKeyboardManager() {
     return make<win32::CKeyboardManager>();
 }
 
+P<ILogManager> createLogManager() {
+    return make<CLogManager>();
+}
+
 P<IPathes> createPathes() {
     return make<win32::CPathes>();
 }
@@ -90,6 +97,12 @@ P<ISignalFactory> createSignalFactory() {
 
 P<ISimpleThreadLocalStorageFactory> createSimpleThreadLocalStorageFactory() {
     return make<win32::CSimpleThreadLocalStorageFactory>();
+}
+
+P<IStreamManager> createStreamManager() {
+    P<CStreamManager> manager = make<CStreamManager>();
+    manager->addStreamFactory(make<win32::CDiskStreamFactory>());
+    return manager;
 }
 
 P<IStringLocalizer> createStringLocalizer() {
@@ -187,6 +200,11 @@ P<IKeyboardManager>& getKeyboardManager() {
     return CGlobalObjFactory::access<IKeyboardManager>(&key, &createKeyboardManager);
 }
 
+P<ILogManager>& getLogManager() {
+    static char key;
+    return CGlobalObjFactory::access<ILogManager>(&key, &createLogManager);
+}
+
 P<media::ISystem>& getMediaSystem() {
     static char key;
     return CGlobalObjFactory::access<media::ISystem>(
@@ -218,6 +236,11 @@ P<ISignalFactory>& getSignalFactory() {
 P<ISimpleThreadLocalStorageFactory>& getSimpleThreadLocalStorageFactory() {
     static char key;
     return CGlobalObjFactory::access<ISimpleThreadLocalStorageFactory>(&key, &createSimpleThreadLocalStorageFactory);
+}
+
+P<IStreamManager>& getStreamManager() {
+    static char key;
+    return CGlobalObjFactory::access<IStreamManager>(&key, &createStreamManager);
 }
 
 P<IStringLocalizer>& getStringLocalizer() {

@@ -15,6 +15,7 @@ public:
     String getLineSeparator() override;
     void requestStop() override;
     bool isStopRequested() override;
+    String toNativePath(const IURI& uri, bool allowOther) override;
 
 private:
     P<IMutex> m_mutex;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "tessel/IInStream.h"
+#include "tessel/IStreamMarker.h"
+#include "tessel/P.h"
+
+namespace tessel {
+
+// A stream that can return to a place taken earlier.
+class IResetableInStream : public virtual IInStream {
+public:
+    virtual P<IStreamMarker> createMarker() = 0;
+    // CCastError for a marker of another stream class.
+    virtual void resetToMarker(IStreamMarker* marker) = 0;
+};
+
+} // namespace tessel
