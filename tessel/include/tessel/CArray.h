@@ -95,5 +95,8 @@ using ItemCompare = int (*)(IBase* a, IBase* b, void* context);
 void heapSortItems(CObjectArrayStorage& storage, ItemCompare compare, void* context);
 // The comparison of `sort (ascending)`; context points to the ascending flag.
 int compareComparableItems(IBase* a, IBase* b, void* ascending);
+// Heap sort by the arrays' public compare function, which sees pointers to the two items.
+void heapSortItemsWith(CObjectArrayStorage& storage, int (*compare)(IBase* const*, IBase* const*, void*),
+                       void* userData);
 
 } // namespace tessel

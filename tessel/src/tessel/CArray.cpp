@@ -222,17 +222,7 @@ void CArray::trimToSize() {
 void CArray::sort(CompareFunction compare, void* userData) {
     if (!compare)
         throw CInvalidArgError(u"no compare function", u"CArray::sort", this);
-    struct Call {
-        CompareFunction compare;
-        void* userData;
-    } call{compare, userData};
-    heapSortItems(
-        *m_storage,
-        [](IBase* a, IBase* b, void* context) {
-            Call* c = static_cast<Call*>(context);
-            return c->compare(&a, &b, c->userData);
-        },
-        &call);
+    heapSortItemsWith(*m_storage, compare, userData);
 }
 
 void CArray::sort(bool ascending) {

@@ -52,4 +52,19 @@ int compareComparableItems(IBase* a, IBase* b, void* ascending) {
     return *static_cast<bool*>(ascending) ? result : -result;
 }
 
+void heapSortItemsWith(CObjectArrayStorage& storage, int (*compare)(IBase* const*, IBase* const*, void*),
+                       void* userData) {
+    struct Call {
+        int (*compare)(IBase* const*, IBase* const*, void*);
+        void* userData;
+    } call{compare, userData};
+    heapSortItems(
+        storage,
+        [](IBase* a, IBase* b, void* context) {
+            Call* c = static_cast<Call*>(context);
+            return c->compare(&a, &b, c->userData);
+        },
+        &call);
+}
+
 } // namespace tessel

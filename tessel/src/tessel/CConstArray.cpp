@@ -203,17 +203,7 @@ void CConstArray::compact() {
 void CConstArray::sort(CompareFunction compare, void* userData) {
     if (!compare)
         throw CInvalidArgError(u"no compare function", u"CConstArray::sort", this);
-    struct Call {
-        CompareFunction compare;
-        void* userData;
-    } call{compare, userData};
-    heapSortItems(
-        *m_storage,
-        [](IBase* a, IBase* b, void* context) {
-            Call* c = static_cast<Call*>(context);
-            return c->compare(&a, &b, c->userData);
-        },
-        &call);
+    heapSortItemsWith(*m_storage, compare, userData);
 }
 
 void CConstArray::sort(bool ascending) {
