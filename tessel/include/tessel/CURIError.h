@@ -57,4 +57,11 @@ public:
     CFileNotFoundError();
 };
 
+// "Access to the file '<file>' was denied." when made from a URI alone; keeps the URI.
+class CFileAccessDeniedError : public CFileError {
+public:
+    explicit CFileAccessDeniedError(const IURI& uri);
+    CFileAccessDeniedError(const String& message, const IURI* uri);
+};
+
 } // namespace tessel

@@ -2,6 +2,7 @@
 
 #include "tessel/IBase.h"
 #include "tessel/P.h"
+#include "tessel/String.h"
 
 #include <cstdint>
 
@@ -55,6 +56,14 @@ public:
     // A local reading that occurs twice (clocks going back) is taken at its first
     // occurrence; one that a clock change skips is read with the offset after the change.
     virtual int64_t localToUtcMicros(int64_t time) = 0;
+    // A time value's date (formatTime: its hours and minutes) in the user's short format,
+    // the LC_TIME locale of the environment. The value is broken down without any zone
+    // conversion: pass a local value for local display. The empty string on failure.
+    virtual String formatDate(int64_t time) = 0;
+    virtual String formatTime(int64_t time) = 0;
+    // The date, one blank and the time; the date alone when the time gives nothing, and
+    // nothing when the date does.
+    virtual String formatDateTime(int64_t time) = 0;
 };
 
 P<ITimeManager>& getTimeManager();

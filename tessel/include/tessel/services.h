@@ -10,6 +10,7 @@
 namespace tessel {
 
 class IDynamicLibraryLoader;
+class IFileSystemManager;
 class IFileTypesManager;
 class IGUIDFactory;
 class IHelpManager;
@@ -18,6 +19,7 @@ class IKeyboardManager;
 class ILogManager;
 class IPathes;
 class IPipeManager;
+class IProcessManager;
 class ISignalFactory;
 class ISimpleThreadLocalStorageFactory;
 class IStreamManager;
@@ -28,8 +30,10 @@ class IThreadManager;
 class ITimeManager;
 class ITimerManager;
 class IUniqueNumberGenerator;
+class IValueStoreManager;
 
 P<IDynamicLibraryLoader> createDynamicLibraryLoader();
+P<IFileSystemManager> createFileSystemManager();
 P<IFileTypesManager> createFileTypesManager();
 P<IGUIDFactory> createGUIDFactory();
 P<IHelpManager> createHelpManager();
@@ -38,6 +42,7 @@ P<IKeyboardManager> createKeyboardManager();
 P<ILogManager> createLogManager();
 P<IPathes> createPathes();
 P<IPipeManager> createPipeManager();
+P<IProcessManager> createProcessManager();
 P<ISignalFactory> createSignalFactory();
 P<ISimpleThreadLocalStorageFactory> createSimpleThreadLocalStorageFactory();
 P<IStreamManager> createStreamManager();
@@ -48,6 +53,7 @@ P<IThreadManager> createThreadManager();
 P<ITimeManager> createTimeManager();
 P<ITimerManager> createTimerManager();
 P<IUniqueNumberGenerator> createUniqueNumberGenerator();
+P<IValueStoreManager> createValueStoreManager();
 
 [[noreturn]] void throwServiceNotRegistered(const char16_t* accessor, const std::type_info& service);
 

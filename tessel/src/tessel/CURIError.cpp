@@ -92,4 +92,14 @@ CFileNotFoundError::CFileNotFoundError() : CFileError() {
     setName(u"FileNotFoundError");
 }
 
+CFileAccessDeniedError::CFileAccessDeniedError(const IURI& uri) : CFileError(String(), &uri) {
+    const String text = localize(u"tessel.CFileAccessDeniedError.Desc", u"Access to the file '%FILE%' was denied.");
+    setMessage(text->replace(String(u"%FILE%"), displayText(uri)));
+    setName(u"FileAccessDeniedError");
+}
+
+CFileAccessDeniedError::CFileAccessDeniedError(const String& message, const IURI* uri) : CFileError(message, uri) {
+    setName(u"FileAccessDeniedError");
+}
+
 } // namespace tessel

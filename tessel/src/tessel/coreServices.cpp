@@ -3,9 +3,12 @@
 #include "tessel/services.h"
 
 #include "tessel/CException.h"
+#include "tessel/CFileSystemManager.h"
 #include "tessel/CLogManager.h"
+#include "tessel/CProcessManager.h"
 #include "tessel/CStreamManager.h"
 #include "tessel/CStringLocalizer.h"
+#include "tessel/CValueStoreManager.h"
 #include "tessel/CGlobalObjFactory.h"
 #include "tessel/IDynamicLibraryLoader.h"
 #include "tessel/IFileTypesManager.h"
@@ -33,6 +36,7 @@
 #include "tessel/net/INetNameResolverManager.h"
 #include "tessel/win32/CDiskStreamFactory.h"
 #include "tessel/win32/CDynamicLibraryLoader.h"
+#include "tessel/win32/CFileSystem.h"
 #include "tessel/win32/CFileTypesManager.h"
 #include "tessel/win32/CGUIDFactory.h"
 #include "tessel/win32/CHelpManager.h"
@@ -40,6 +44,8 @@
 #include "tessel/win32/CKeyboardManager.h"
 #include "tessel/win32/CPathes.h"
 #include "tessel/win32/CPipeManager.h"
+#include "tessel/win32/CProcessFactory.h"
+#include "tessel/win32/CRegistryValueStoreFactory.h"
 #include "tessel/win32/CSignalFactory.h"
 #include "tessel/win32/CSimpleThreadLocalStorage.h"
 #include "tessel/win32/CSystem.h"
@@ -57,6 +63,12 @@ namespace tessel {
 
 P<IDynamicLibraryLoader> createDynamicLibraryLoader() {
     return make<win32::CDynamicLibraryLoader>();
+}
+
+P<IFileSystemManager> createFileSystemManager() {
+    P<CFileSystemManager> manager = make<CFileSystemManager>();
+    manager->addFileSystem(make<win32::CFileSystem>().get());
+    return manager;
 }
 
 P<IFileTypesManager> createFileTypesManager() {
@@ -89,6 +101,12 @@ P<IPathes> createPathes() {
 
 P<IPipeManager> createPipeManager() {
     return make<win32::CPipeManager>();
+}
+
+P<IProcessManager> createProcessManager() {
+    P<CProcessManager> manager = make<CProcessManager>();
+    manager->addProcessFactory(make<win32::CProcessFactory>());
+    return manager;
 }
 
 P<ISignalFactory> createSignalFactory() {
@@ -133,6 +151,14 @@ P<IUniqueNumberGenerator> createUniqueNumberGenerator() {
     return make<win32::CUniqueNumberGenerator>();
 }
 
+P<IValueStoreManager> createValueStoreManager() {
+    P<CValueStoreManager> manager = make<CValueStoreManager>();
+    manager->addValueStoreFactory(make<win32::CRegistryValueStoreFactory>());
+    manager->addValueStoreFactory(make<CXmlValueStoreFactory>());
+    manager->addValueStoreFactory(make<CJsonValueStoreFactory>());
+    return manager;
+}
+
 void throwServiceNotRegistered(const char16_t* accessor, const std::type_info& service) {
     throw CMethodNotImplementedError(String(accessor), nullptr, &service);
 }
@@ -154,6 +180,11 @@ P<net::IConnectionManager>& getConnectionManager() {
 P<IDynamicLibraryLoader>& getDynamicLibraryLoader() {
     static char key;
     return CGlobalObjFactory::access<IDynamicLibraryLoader>(&key, &createDynamicLibraryLoader);
+}
+
+P<IFileSystemManager>& getFileSystemManager() {
+    static char key;
+    return CGlobalObjFactory::access<IFileSystemManager>(&key, &createFileSystemManager);
 }
 
 P<IFileTypesManager>& getFileTypesManager() {
@@ -228,6 +259,11 @@ P<IPipeManager>& getPipeManager() {
     return CGlobalObjFactory::access<IPipeManager>(&key, &createPipeManager);
 }
 
+P<IProcessManager>& getProcessManager() {
+    static char key;
+    return CGlobalObjFactory::access<IProcessManager>(&key, &createProcessManager);
+}
+
 P<ISignalFactory>& getSignalFactory() {
     static char key;
     return CGlobalObjFactory::access<ISignalFactory>(&key, &createSignalFactory);
@@ -276,6 +312,11 @@ P<ITimerManager>& getTimerManager() {
 P<IUniqueNumberGenerator>& getUniqueNumberGenerator() {
     static char key;
     return CGlobalObjFactory::access<IUniqueNumberGenerator>(&key, &createUniqueNumberGenerator);
+}
+
+P<IValueStoreManager>& getValueStoreManager() {
+    static char key;
+    return CGlobalObjFactory::access<IValueStoreManager>(&key, &createValueStoreManager);
 }
 
 P<gui::IWindowSystem>& getWindowSystem() {

@@ -97,7 +97,7 @@ TEST(DiskStreamTest, OtherSchemesAndBadPathsAreNotFound) {
     EXPECT_THROW(factory->tryCreateOutStream(*nul, 0, eCreateAlways, false), CFileNotFoundError);
     EXPECT_FALSE(exists(folder.file("a")));
     // A directory is no file.
-    EXPECT_THROW(factory->createInStream(*fileURI(folder.file("")), 0), CStreamError);
+    EXPECT_THROW(factory->createInStream(*fileURI(folder.file("")), 0), CError);
 }
 
 TEST(DiskStreamTest, ABarePathIsALocalFile) {
@@ -213,7 +213,7 @@ TEST(DiskStreamTest, ShareModesAreAdvisoryLocksOthersSee) {
     P<IInStream> alsoShared = factory->createInStream(*fileURI(path), eShareReadWrite);
     // A reader that wants the file alone fails at once.
     auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(factory->createInStream(*fileURI(path), eShareExclusive), CStreamError);
+    EXPECT_THROW(factory->createInStream(*fileURI(path), eShareExclusive), CError);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
 }
 
@@ -242,7 +242,7 @@ TEST(DiskStreamTest, TruncationWaitsForTheLock) {
     P<IInStream> holder = factory->createInStream(*fileURI(path), eShareExclusive);
     // A reader gives up at once; the file it did not get keeps its bytes.
     EXPECT_THROW(make<win32::CDiskIOStream>(*fileURI(path), eShareReadWrite, eCreateAlways, eAccessRead, false),
-                 CStreamError);
+                 CError);
     EXPECT_EQ(readBytes(path), "precious");
 }
 

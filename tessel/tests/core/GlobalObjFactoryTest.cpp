@@ -247,10 +247,10 @@ TEST(MutexTest, ReentrantAndScoped) {
                 }).get());
 }
 
-TEST(MutexTest, NamedMutexesAreNotAvailableYet) {
+TEST(MutexTest, TheFactoryMakesBothKinds) {
     P<IMutexFactory> mutexFactory = createMutexFactory();
     EXPECT_TRUE(mutexFactory->createMutex());
-    EXPECT_THROW(mutexFactory->createGlobalMutex(u"name"), CMethodNotImplementedError);
+    EXPECT_TRUE(mutexFactory->createGlobalMutex(u"tessel-factory-test"));
 }
 
 } // namespace

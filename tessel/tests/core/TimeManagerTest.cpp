@@ -1,10 +1,15 @@
 #include "tessel/ITimeManager.h"
 #include "tessel/win32/CTimeManager.h"
+#include "tessel/win32/fileTimes.h"
+
+#include "CoreTestText.h"
+#include "TimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -13,143 +18,20 @@
 #include <time.h>
 #include <vector>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace tessel;
+using namespace timetest;
 
 namespace {
 
 constexpr int64_t kUnixEpochMillis = 2208988800000;
 
-// Sets TZ for the lifetime of the object and restores it afterwards.
-class ZoneScope {
-public:
-    explicit ZoneScope(const std::string& zone) {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old;
-        m_hadOld = std::getenv("TZ") != nullptr;
-        setenv("TZ", zone.c_str(), 1);
-        tzset();
-    }
-    ~ZoneScope() {
-        if (m_hadOld)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string m_old;
-    bool m_hadOld = false;
-};
-
 // A manager whose clock stands at the given Unix time.
 P<ITimeManager> managerAt(time_t seconds, long nanoseconds = 0) {
     return make<win32::CTimeManager>([=] { return timespec{seconds, nanoseconds}; });
-}
-
-DateTimeFields record(int year, int month, int day, int hour, int minute, int second, int millisecond = 0) {
-    DateTimeFields f;
-    f.year = year;
-    f.month = month;
-    f.day = day;
-    f.hour = hour;
-    f.minute = minute;
-    f.second = second;
-    f.millisecond = millisecond;
-    return f;
-}
-
-std::vector<int> fieldsOf(const DateTimeFields& f) {
-    return {f.year, f.month, f.day, f.hour, f.minute, f.second, f.millisecond, f.microsecond, f.dayOfWeek};
-}
-
-std::vector<std::string> tableLines(const std::string& kind) {
-    std::ifstream in(std::string(TESSEL_TEST_DATA) + "/time/time_table.txt");
-    EXPECT_TRUE(in.good()) << "time table missing";
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(kind + " ", 0) == 0)
-            lines.push_back(line);
-    }
-    return lines;
-}
-
-TEST(TimeManagerTest, InstantsBreakDownAsTheZoneDatabaseSays) {
-    P<ITimeManager> time = make<win32::CTimeManager>();
-    std::vector<std::string> lines = tableLines("instant");
-    ASSERT_GT(lines.size(), 200u);
-    std::map<std::string, int> perZone;
-    for (const std::string& line : lines) {
-        std::istringstream in(line);
-        std::string kind, zone;
-        int64_t micros;
-        in >> kind >> zone >> micros;
-        std::vector<int> utc(9), local(9);
-        int offsetSeconds, offsetMinutes;
-        for (int& v : utc)
-            in >> v;
-        for (int& v : local)
-            in >> v;
-        in >> offsetSeconds >> offsetMinutes;
-        ZoneScope scope(zone);
-        ++perZone[zone];
-
-        DateTimeFields u;
-        u.offsetMinutes = 99;
-        time->toUtcDateTimeMicros(u, micros);
-        EXPECT_EQ(fieldsOf(u), utc) << line;
-        EXPECT_EQ(u.offsetMinutes, 0) << line;
-        EXPECT_EQ(u.offset, 0) << line;
-
-        DateTimeFields l;
-        time->toLocalDateTimeMicros(l, micros);
-        EXPECT_EQ(fieldsOf(l), local) << line;
-        EXPECT_EQ(l.offsetMinutes, offsetMinutes) << line;
-        EXPECT_EQ(l.offset, int64_t(offsetSeconds) * 1000000) << line;
-        EXPECT_EQ(time->getOffsetAtMicros(micros), int64_t(offsetSeconds) * 1000000) << line;
-        EXPECT_EQ(time->utcToLocalMicros(micros), micros + int64_t(offsetSeconds) * 1000000) << line;
-
-        // Back from the records: the UTC one exactly to the millisecond, with its weekday.
-        DateTimeFields back = u;
-        back.dayOfWeek = -1;
-        int64_t millis = micros / 1000 - (micros % 1000 < 0 ? 1 : 0);
-        EXPECT_EQ(time->fromUtcDateTimeMicros(back), millis * 1000) << line;
-        EXPECT_EQ(back.dayOfWeek, utc[8]) << line;
-    }
-    EXPECT_GE(perZone.size(), 8u);
-}
-
-TEST(TimeManagerTest, LocalReadingsConvertToUtcAcrossClockChanges) {
-    P<ITimeManager> time = make<win32::CTimeManager>();
-    std::vector<std::string> lines = tableLines("local");
-    ASSERT_GT(lines.size(), 100u);
-    int gaps = 0, overlaps = 0;
-    for (const std::string& line : lines) {
-        std::istringstream in(line);
-        std::string kind, zone, how;
-        int y, mo, d, h, mi, s, ms;
-        int64_t expected;
-        in >> kind >> zone >> y >> mo >> d >> h >> mi >> s >> ms >> expected >> how;
-        gaps += how == "gap";
-        overlaps += how == "overlap";
-        ZoneScope scope(zone);
-        DateTimeFields local = record(y, mo, d, h, mi, s, ms);
-        EXPECT_EQ(time->fromLocalDateTimeMicros(local), expected) << line;
-        EXPECT_EQ(time->fromLocalDateTimeMillis(local), expected / 1000) << line;
-
-        DateTimeFields asUtc = local;
-        int64_t reading = time->fromUtcDateTimeMicros(asUtc);
-        EXPECT_EQ(time->localToUtcMicros(reading), expected) << line;
-
-        DateTimeFields utc, oracle;
-        time->localToUtcDateTime(utc, local);
-        time->toUtcDateTimeMicros(oracle, expected);
-        oracle.millisecond = 0;
-        oracle.microsecond = 0;
-        EXPECT_EQ(fieldsOf(utc), fieldsOf(oracle)) << line;
-    }
-    EXPECT_GT(gaps, 10);
-    EXPECT_GT(overlaps, 10);
 }
 
 TEST(TimeManagerTest, UnixEpochAndTheInjectedClock) {
@@ -302,6 +184,194 @@ TEST(TimeManagerTest, SystemClockAndTheServiceAccessor) {
                    .count();
     EXPECT_NEAR(double(time->getCurrentTimeMillis()), double(now + kUnixEpochMillis), 5000.0);
     EXPECT_EQ(time->getCurrentTimeMicros() / 1000 >= now + kUnixEpochMillis, true);
+}
+
+// Windows' documented file time of the Unix epoch.
+constexpr win32::FILETIME kUnixEpochFileTime = 116444736000000000ULL;
+constexpr win32::FILETIME kFileTime1900 = 94354848000000000ULL;
+
+TEST(TimeManagerTest, FileTimeConversions) {
+    using namespace win32;
+    struct Case {
+        FILETIME fileTime;
+        int64_t micros;
+        int64_t millis;
+    };
+    const Case cases[] = {
+        {kFileTime1900, 0, 0},
+        {kUnixEpochFileTime, kUnixEpochMillis * 1000, kUnixEpochMillis},
+        {kFileTime1900 + 15, 1, 0},
+        {kFileTime1900 + 15000, 1500, 1},
+        // Differences below 1900 truncate toward zero.
+        {kFileTime1900 - 15, -1, 0},
+        {kFileTime1900 - 15000, -1500, -1},
+        {0, -9435484800000000, -9435484800000},
+        // 2000-01-01: 36,524 days after 1900.
+        {kFileTime1900 + uint64_t(36524) * 86400 * 10000000, int64_t(36524) * 86400 * 1000000,
+         int64_t(36524) * 86400 * 1000},
+        // The largest tick count wraps to below 1601 instead of overflowing.
+        {~uint64_t(0), -9435484800000000, -9435484800000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fileTimeToMicros(c.fileTime), c.micros) << c.fileTime;
+        EXPECT_EQ(fileTimeToMillis(c.fileTime), c.millis) << c.fileTime;
+    }
+    for (int64_t micros : {int64_t(0), int64_t(1), int64_t(-1), kUnixEpochMillis * 1000 + 123456, int64_t(-9435484800000000)}) {
+        EXPECT_EQ(fileTimeToMicros(microsToFileTime(micros)), micros);
+        EXPECT_EQ(microsToFileTime(micros), kFileTime1900 + uint64_t(micros) * 10);
+    }
+    EXPECT_EQ(millisToFileTime(0), kFileTime1900);
+    EXPECT_EQ(millisToFileTime(kUnixEpochMillis), kUnixEpochFileTime);
+    EXPECT_EQ(millisToFileTime(-1), kFileTime1900 - 10000);
+    EXPECT_EQ(microsToFileTime(kUnixEpochMillis * 1000), kUnixEpochFileTime);
+    // Far out of range the arithmetic wraps and does not trap.
+    microsToFileTime(std::numeric_limits<int64_t>::max());
+    millisToFileTime(std::numeric_limits<int64_t>::min());
+}
+
+TEST(TimeManagerTest, SystemTimeRecordsAgreeWithTheManager) {
+    using namespace win32;
+    auto system = [](int y, int mo, int d, int h, int mi, int s, int ms) {
+        SYSTEMTIME st;
+        st.wYear = uint16_t(y);
+        st.wMonth = uint16_t(mo);
+        st.wDay = uint16_t(d);
+        st.wHour = uint16_t(h);
+        st.wMinute = uint16_t(mi);
+        st.wSecond = uint16_t(s);
+        st.wMilliseconds = uint16_t(ms);
+        st.wDayOfWeek = 6; // not read
+        return st;
+    };
+    EXPECT_EQ(systemTimeToMicros(system(1900, 1, 1, 0, 0, 0, 0)), 0);
+    EXPECT_EQ(systemTimeToMicros(system(1970, 1, 1, 0, 0, 0, 0)), kUnixEpochMillis * 1000);
+    EXPECT_EQ(systemTimeToMicros(system(1601, 1, 1, 0, 0, 0, 0)), fileTimeToMicros(0));
+    EXPECT_EQ(systemTimeToMicros(system(2000, 1, 1, 0, 0, 0, 0)), int64_t(36524) * 86400 * 1000000);
+
+    // The manager does its own calendar arithmetic; both must agree, carry-over included.
+    P<ITimeManager> time = make<win32::CTimeManager>();
+    const int rows[][7] = {{2024, 2, 29, 12, 0, 0, 500}, {1899, 12, 31, 23, 59, 59, 999}, {30827, 12, 31, 23, 59, 59, 999},
+                           {2023, 13, 1, 0, 0, 0, 0},    {2024, 3, 0, 0, 0, 0, 0},        {2024, 0, 15, 24, 60, 60, 1000},
+                           {2100, 2, 29, 0, 0, 0, 0},    {65535, 65535, 65535, 65535, 65535, 65535, 65535}};
+    for (const auto& r : rows) {
+        DateTimeFields f = record(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
+        EXPECT_EQ(systemTimeToMicros(system(r[0], r[1], r[2], r[3], r[4], r[5], r[6])), time->fromUtcDateTimeMicros(f))
+            << r[0] << "-" << r[1] << "-" << r[2];
+    }
+}
+
+// Locales compiled from the system's locale sources into a private folder that LOCPATH
+// names, so the tests see real locale data without installing anything.
+class TimeFormatTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        char folder[] = "/tmp/tessel_time_locales_XXXXXX";
+        if (!mkdtemp(folder))
+            return;
+        s_folder = folder;
+        for (const char* name : {"en_US", "de_DE", "ko_KR"}) {
+            std::string output;
+            runProgram({"localedef", "-i", name, "-f", "UTF-8", s_folder + "/" + name + ".UTF-8"}, output);
+            if (std::filesystem::exists(s_folder + "/" + name + ".UTF-8/LC_TIME"))
+                s_locales.push_back(std::string(name) + ".UTF-8");
+        }
+    }
+    static void TearDownTestSuite() {
+        if (!s_folder.empty())
+            std::filesystem::remove_all(s_folder);
+        s_folder.clear();
+        s_locales.clear();
+    }
+
+    static std::string s_folder;
+    static std::vector<std::string> s_locales;
+};
+
+std::string TimeFormatTest::s_folder;
+std::vector<std::string> TimeFormatTest::s_locales;
+
+// 2024-02-29 12:00:00 UTC.
+constexpr int64_t kLeapDayNoon = (kUnixEpochMillis + int64_t(1709208000) * 1000) * 1000;
+
+TEST_F(TimeFormatTest, ShortFormsOfTheCLocale) {
+    EnvScope locale("LC_ALL", "C.UTF-8");
+    // No zone conversion: the value is shown as it is, whatever TZ says.
+    ZoneScope zone("Asia/Kolkata");
+    P<ITimeManager> time = make<win32::CTimeManager>();
+    EXPECT_EQ(textOf(time->formatDate(kLeapDayNoon)), "02/29/24");
+    EXPECT_EQ(textOf(time->formatTime(kLeapDayNoon)), "12:00");
+    EXPECT_EQ(textOf(time->formatDateTime(kLeapDayNoon)), "02/29/24 12:00");
+    // Seconds and below are not shown and not rounded.
+    EXPECT_EQ(textOf(time->formatDateTime(kLeapDayNoon - 1)), "02/29/24 11:59");
+    EXPECT_EQ(textOf(time->formatDateTime(0)), "01/01/00 00:00");
+}
+
+TEST_F(TimeFormatTest, UnknownLocaleFallsBackToC) {
+    EnvScope locale("LC_ALL", "xx_NOWHERE.UTF-8");
+    P<ITimeManager> time = make<win32::CTimeManager>();
+    EXPECT_EQ(textOf(time->formatDateTime(kLeapDayNoon)), "02/29/24 12:00");
+}
+
+TEST_F(TimeFormatTest, DatesOutsideTheRecordRangeGiveNothing) {
+    EnvScope locale("LC_ALL", "C.UTF-8");
+    P<ITimeManager> time = make<win32::CTimeManager>();
+    DateTimeFields early = record(1600, 12, 31, 23, 0, 0);
+    int64_t beforeRange = time->fromUtcDateTimeMicros(early);
+    for (int64_t value : {beforeRange, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()}) {
+        EXPECT_EQ(textOf(time->formatDate(value)), "") << value;
+        EXPECT_EQ(textOf(time->formatDateTime(value)), "") << value;
+    }
+    EXPECT_EQ(textOf(time->formatTime(beforeRange)), "23:00");
+    DateTimeFields last = record(30827, 12, 31, 23, 59, 0);
+    EXPECT_EQ(textOf(time->formatDateTime(time->fromUtcDateTimeMicros(last))), "12/31/27 23:59");
+}
+
+// A manager whose time cannot be formatted.
+class NoTimeManager : public win32::CTimeManager {
+public:
+    String formatTime(int64_t) override { return String(); }
+};
+
+TEST_F(TimeFormatTest, DateAloneWhenTheTimeGivesNothing) {
+    EnvScope locale("LC_ALL", "C.UTF-8");
+    P<ITimeManager> time = make<NoTimeManager>();
+    EXPECT_EQ(textOf(time->formatDateTime(kLeapDayNoon)), "02/29/24");
+}
+
+TEST_F(TimeFormatTest, AgreesWithDateUnderRealLocales) {
+    std::vector<std::string> locales = s_locales;
+    locales.insert(locales.begin(), "C.UTF-8");
+    if (locales.size() < 4)
+        ADD_FAILURE() << "locales could not be compiled with localedef; only " << locales.size() << " checked";
+    EnvScope path("LOCPATH", s_folder.empty() ? nullptr : s_folder.c_str());
+#ifdef __SANITIZE_ADDRESS__
+    // glibc's newlocale does not free its copy of LOCPATH.
+    __lsan::ScopedDisabler glibcLeak;
+#endif
+    P<ITimeManager> time = make<win32::CTimeManager>();
+    // Morning, afternoon and just before midnight, in and out of daylight saving time.
+    const int64_t instants[] = {1709208000, 1709208000 + 3 * 3600 + 7 * 60, 1720994340, 1735689540, 946684800};
+    int twelveHour = 0;
+    for (const std::string& name : locales) {
+        EnvScope locale("LC_ALL", name.c_str());
+        for (const char* zone : {"UTC", "Europe/Berlin", "America/New_York", "Asia/Kolkata"}) {
+            ZoneScope scope(zone);
+            bool twelve = name == "en_US.UTF-8";
+            twelveHour += twelve;
+            for (int64_t seconds : instants) {
+                std::string expected;
+                ASSERT_TRUE(runProgram({"date", "-d", "@" + std::to_string(seconds), twelve ? "+%x %I:%M %p" : "+%x %H:%M"},
+                                       expected));
+                ASSERT_FALSE(expected.empty());
+                expected.pop_back(); // the line end
+                int64_t local = time->utcToLocalMicros((kUnixEpochMillis / 1000 + seconds) * 1000000);
+                EXPECT_EQ(textOf(time->formatDateTime(local)), expected) << name << " " << zone << " " << seconds;
+            }
+        }
+    }
+    if (s_locales.size() == 3) {
+        EXPECT_GT(twelveHour, 0);
+    }
 }
 
 } // namespace

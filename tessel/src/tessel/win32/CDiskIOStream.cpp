@@ -9,6 +9,7 @@
 #include "tessel/cast.h"
 #include "tessel/streamChecks.h"
 #include "tessel/stringConv.h"
+#include "tessel/win32/win32Errors.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,11 +26,6 @@ namespace {
 // A writer that finds the file locked tries again this often, 250 ms apart.
 constexpr int kLockRetries = 12;
 constexpr int32_t kLockRetryDelayMs = 250;
-
-String systemText(int error) {
-    const char* text = strerrordesc_np(error);
-    return fromUTF8(text ? text : "Unknown error");
-}
 
 bool isLocalFileURI(const IURI& uri) {
     if (uri.hasScheme() && !uri.isScheme(u"file"))
@@ -79,13 +75,15 @@ void CDiskIOStream::open(int32_t shareMode, int32_t openMode, int32_t access) {
         int error = errno;
         if (error == ENOENT || error == ENOTDIR)
             throw CFileNotFoundError(*m_uri);
-        throwSystemError(error, "open");
+        if (error == EACCES || error == EPERM)
+            throw CFileAccessDeniedError(*m_uri);
+        throwSystemError(error);
     }
     struct stat status {};
     if (fstat(m_fd, &status) != 0 || S_ISDIR(status.st_mode)) {
         int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
         closeHandle();
-        throwSystemError(error, "open");
+        throwSystemError(error);
     }
     m_device = uint64_t(status.st_dev);
     m_inode = uint64_t(status.st_ino);
@@ -98,15 +96,17 @@ void CDiskIOStream::open(int32_t shareMode, int32_t openMode, int32_t access) {
             continue;
         if (error != EWOULDBLOCK || retries-- == 0) {
             closeHandle();
-            throwSystemError(error, "flock");
+            // Someone else holds the file: the sharing violation of the callers' world.
+            throwSystemError(error == EWOULDBLOCK ? EBUSY : error);
         }
         P<IThreadManager> threads = getThreadManager();
         threads->sleep(kLockRetryDelayMs);
     }
-    if (openMode == eCreateAlways && ftruncate(m_fd, 0) != 0) {
+    // Devices such as /dev/null have nothing to cut.
+    if (openMode == eCreateAlways && S_ISREG(status.st_mode) && ftruncate(m_fd, 0) != 0) {
         int error = errno;
         closeHandle();
-        throwSystemError(error, "ftruncate");
+        throwSystemError(error);
     }
 }
 
@@ -124,13 +124,8 @@ void CDiskIOStream::closeHandle() {
     m_fd = -1;
 }
 
-void CDiskIOStream::throwSystemError(int error, const char* call) {
-    String message(u"CDiskIOStream: ");
-    message.append(fromUTF8(call)).append(String(u" failed for '")).append(fromUTF8(m_path.c_str()));
-    message.append(String(u"': ")).append(systemText(error));
-    if (error == ENOENT)
-        throw CFileNotFoundError(message);
-    throw CStreamError(message, m_uri);
+void CDiskIOStream::throwSystemError(int error) {
+    throwWin32Error(error, String(), m_uri.get());
 }
 
 void CDiskIOStream::checkOpen() {
@@ -144,7 +139,7 @@ int64_t CDiskIOStream::moveTo(int64_t offset, int whence) {
         int error = errno;
         if (error == EINVAL)
             throw CInvalidArgError(String(u"position"), String(u"CDiskIOStream::seek"), this);
-        throwSystemError(error, "lseek");
+        throwSystemError(error);
     }
     return int64_t(result);
 }
@@ -160,7 +155,7 @@ int64_t CDiskIOStream::getSize() {
     checkOpen();
     struct stat status {};
     if (fstat(m_fd, &status) != 0)
-        throwSystemError(errno, "fstat");
+        throwSystemError(errno);
     return int64_t(status.st_size);
 }
 
@@ -195,7 +190,7 @@ int32_t CDiskIOStream::read(void* buffer, int32_t count) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throwSystemError(errno, "read");
+            throwSystemError(errno);
         }
         if (n == 0)
             break;
@@ -213,7 +208,7 @@ int32_t CDiskIOStream::readSome(void* buffer, int32_t count) {
         if (n >= 0)
             return int32_t(n);
         if (errno != EINTR)
-            throwSystemError(errno, "read");
+            throwSystemError(errno);
     }
 }
 
@@ -253,7 +248,7 @@ void CDiskIOStream::write(const void* buffer, int32_t count) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throwSystemError(errno, "write");
+            throwSystemError(errno);
         }
         done += int32_t(n);
     }
@@ -268,7 +263,7 @@ void CDiskIOStream::flush() {
     CMutexLock lock(m_mutex);
     checkOpen();
     if (fsync(m_fd) != 0)
-        throwSystemError(errno, "fsync");
+        throwSystemError(errno);
 }
 
 P<IStreamMarker> CDiskIOStream::createMarker() {

@@ -78,7 +78,7 @@ private:
     void open(int32_t shareMode, int32_t openMode, int32_t access);
     void checkOpen();
     int64_t moveTo(int64_t offset, int whence);
-    [[noreturn]] void throwSystemError(int error, const char* call);
+    [[noreturn]] void throwSystemError(int error);
     void closeHandle();
 
     int m_fd = -1;

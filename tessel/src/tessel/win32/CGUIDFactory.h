@@ -5,6 +5,10 @@
 
 namespace tessel::win32 {
 
-class CGUIDFactory : public CObject, public virtual IGUIDFactory {};
+class CGUIDFactory : public CObject, public virtual IGUIDFactory {
+public:
+    P<IGUID> createGUID() override;
+    P<IGUID> parseGUID(const String& text) override;
+};
 
 } // namespace tessel::win32

@@ -1,6 +1,6 @@
 #include "tessel/win32/CMutexFactory.h"
 
-#include "tessel/CException.h"
+#include "tessel/win32/CGlobalMutexImpl.h"
 #include "tessel/win32/CMutexImpl.h"
 
 namespace tessel::win32 {
@@ -9,8 +9,8 @@ P<IMutex> CMutexFactory::createMutex() {
     return make<CMutexImpl>();
 }
 
-P<IMutex> CMutexFactory::createGlobalMutex(const String&) {
-    throw CMethodNotImplementedError(u"createGlobalMutex", this);
+P<IMutex> CMutexFactory::createGlobalMutex(const String& name) {
+    return make<CGlobalMutexImpl>(name);
 }
 
 } // namespace tessel::win32

@@ -8,7 +8,6 @@ namespace tessel::win32 {
 class CMutexFactory : public CObject, public virtual IMutexFactory {
 public:
     P<IMutex> createMutex() override;
-    // Named mutexes across processes are not available yet.
     P<IMutex> createGlobalMutex(const String& name) override;
 };
 

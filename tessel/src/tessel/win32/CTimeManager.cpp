@@ -1,6 +1,12 @@
 #include "tessel/win32/CTimeManager.h"
 
+#include "tessel/IString.h"
+#include "tessel/stringConv.h"
+
+#include <langinfo.h>
 #include <limits>
+#include <locale.h>
+#include <string>
 #include <time.h>
 
 namespace tessel::win32 {
@@ -126,6 +132,75 @@ DateTimeFields dateAndTimeOnly(const DateTimeFields& f) {
     result.second = f.second;
     result.dayOfWeek = f.dayOfWeek;
     return result;
+}
+
+// The LC_TIME locale that the environment names (LC_ALL, LC_TIME, LANG). A locale that is
+// not installed falls back to "C", so dates still come out readable.
+class TimeLocale {
+public:
+    TimeLocale() {
+        m_locale = newlocale(LC_TIME_MASK, "", locale_t(0));
+        if (!m_locale)
+            m_locale = newlocale(LC_TIME_MASK, "C", locale_t(0));
+    }
+    ~TimeLocale() {
+        if (m_locale)
+            freelocale(m_locale);
+    }
+    TimeLocale(const TimeLocale&) = delete;
+    TimeLocale& operator=(const TimeLocale&) = delete;
+
+    locale_t get() const { return m_locale; }
+
+private:
+    locale_t m_locale = locale_t(0);
+};
+
+// Whether the locale writes times on a 12-hour clock: its time format uses the 12-hour
+// hour, the AM/PM marker or the 12-hour time.
+bool usesTwelveHours(locale_t locale) {
+    const char* format = nl_langinfo_l(T_FMT, locale);
+    for (const char* p = format; p && *p; ++p) {
+        if (*p != '%')
+            continue;
+        ++p;
+        while (*p == '-' || *p == '_' || *p == '0' || *p == '^' || *p == '#' || *p == 'E' || *p == 'O')
+            ++p;
+        if (*p == 'I' || *p == 'l' || *p == 'r' || *p == 'p' || *p == 'P')
+            return true;
+        if (!*p)
+            break;
+    }
+    return false;
+}
+
+// The text of a strftime picture in the locale, UTF-8 as the locales here write it;
+// nothing when the result is empty.
+String formatParts(const char* picture, const tm& parts, locale_t locale) {
+    if (!locale || !picture || !*picture)
+        return String();
+    std::string buffer(128, '\0');
+    while (buffer.size() <= 4096) {
+        size_t length = strftime_l(buffer.data(), buffer.size(), picture, &parts, locale);
+        if (length > 0)
+            return fromUTF8(buffer.data(), int32_t(length));
+        buffer.resize(buffer.size() * 2);
+    }
+    return String();
+}
+
+// A record as the C library's broken-down time, its day of the week and of the year made
+// consistent with the date.
+tm partsOf(const DateTimeFields& f) {
+    tm parts{};
+    parts.tm_year = f.year - 1900;
+    parts.tm_mon = f.month - 1;
+    parts.tm_mday = f.day;
+    parts.tm_hour = f.hour;
+    parts.tm_min = f.minute;
+    parts.tm_sec = f.second;
+    timegm(&parts);
+    return parts;
 }
 
 timespec readSystemClock() {
@@ -254,6 +329,41 @@ int64_t CTimeManager::localToUtcMicros(int64_t time) {
         return withBefore;
     // Valid only after the change, or skipped by it: either way the later offset.
     return addSaturated(time, -after);
+}
+
+String CTimeManager::formatDate(int64_t time) {
+    DateTimeFields fields;
+    toUtcDateTimeMicros(fields, time);
+    // The years a system time record can hold.
+    if (fields.year < 1601 || fields.year > 30827)
+        return String();
+    TimeLocale locale;
+    if (!locale.get())
+        return String();
+    return formatParts(nl_langinfo_l(D_FMT, locale.get()), partsOf(fields), locale.get());
+}
+
+String CTimeManager::formatTime(int64_t time) {
+    DateTimeFields fields;
+    toUtcDateTimeMicros(fields, time);
+    TimeLocale locale;
+    if (!locale.get())
+        return String();
+    const char* picture = usesTwelveHours(locale.get()) ? "%I:%M %p" : "%H:%M";
+    return formatParts(picture, partsOf(fields), locale.get());
+}
+
+String CTimeManager::formatDateTime(int64_t time) {
+    String date = formatDate(time);
+    if (date->isEmpty())
+        return String();
+    String clock = formatTime(time);
+    if (clock->isEmpty())
+        return date;
+    String joined = date;
+    joined.append(String(" "));
+    joined.append(clock);
+    return joined;
 }
 
 } // namespace tessel::win32

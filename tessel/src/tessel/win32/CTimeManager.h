@@ -8,8 +8,9 @@
 
 namespace tessel::win32 {
 
-// The clock and calendar over the C library: the real-time clock, and the time zone
-// the C library reads from TZ or /etc/localtime.
+// The clock and calendar over the C library: the real-time clock, the time zone the C
+// library reads from TZ or /etc/localtime, and the date and time formats of the LC_TIME
+// locale that the environment names.
 class CTimeManager : public CObject, public virtual ITimeManager {
 public:
     // Reads the current time as Unix time.
@@ -37,6 +38,9 @@ public:
     int64_t getOffsetAtMicros(int64_t time) override;
     int64_t utcToLocalMicros(int64_t time) override;
     int64_t localToUtcMicros(int64_t time) override;
+    String formatDate(int64_t time) override;
+    String formatTime(int64_t time) override;
+    String formatDateTime(int64_t time) override;
 
 private:
     Clock m_clock;

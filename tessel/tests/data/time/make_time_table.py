@@ -16,7 +16,7 @@ from zoneinfo import ZoneInfo
 ZONES = [
     "Europe/Berlin", "Asia/Kolkata", "America/New_York", "Australia/Lord_Howe",
     "America/St_Johns", "Asia/Kathmandu", "Pacific/Chatham", "America/Sao_Paulo",
-    "Europe/Dublin", "UTC",
+    "Europe/Dublin", "Australia/Sydney", "UTC",
 ]
 EPOCH = datetime(1900, 1, 1, tzinfo=timezone.utc)
 SCAN_YEARS = [1985, 2007, 2024, 2060]
@@ -92,6 +92,9 @@ def main():
         for year in SCAN_YEARS:
             for change in transitions(zone, year):
                 instants += [change - timedelta(microseconds=1), change, change + timedelta(seconds=1)]
+                # A sweep across the change, off the full minute.
+                instants += [change + timedelta(minutes=20 * k, seconds=7, microseconds=1001)
+                             for k in range(-9, 9)]
                 before = (change - timedelta(seconds=1)).astimezone(zone).utcoffset()
                 after = change.astimezone(zone).utcoffset()
                 low = (change + min(before, after)).replace(tzinfo=None)

@@ -1,0 +1,130 @@
+#include "tessel/win32/CFileSystemFolderCursor.h"
+
+#include "tessel/CException.h"
+#include "tessel/stringConv.h"
+#include "tessel/win32/localPath.h"
+
+#include <fnmatch.h>
+
+namespace tessel::win32 {
+
+CFileSystemFolderCursor::CFileSystemFolderCursor(const IURI& folder, const String& pattern)
+    : m_folder(folder), m_path(toLocalPath(folder)) {
+    String utf8 = toUTF8(pattern);
+    if (!utf8->isEmpty())
+        m_pattern.assign(reinterpret_cast<const char*>(utf8->getData()), size_t(utf8->getByteLength()));
+    if (m_pattern == "*")
+        m_pattern.clear();
+    if (!m_path.empty()) {
+        if (m_path.back() != '/')
+            m_path.push_back('/');
+        if (!folder.isFolder())
+            m_folder.assign(*toFileURI(m_path, true));
+        m_dir = ::opendir(m_path.c_str());
+    }
+}
+
+CFileSystemFolderCursor::~CFileSystemFolderCursor() {
+    if (m_dir)
+        ::closedir(m_dir);
+}
+
+bool CFileSystemFolderCursor::next() {
+    while (m_dir) {
+        struct dirent* entry = ::readdir(m_dir);
+        if (!entry) {
+            ::closedir(m_dir);
+            m_dir = nullptr;
+            return false;
+        }
+        std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        if (!m_pattern.empty() && ::fnmatch(m_pattern.c_str(), name.c_str(), 0) != 0)
+            continue;
+        m_name = name;
+        m_item = SLocalItem{};
+        // A dangling link is still an entry: a file without size or times.
+        readLocalItem(m_path + name, m_name, m_item);
+        return true;
+    }
+    return false;
+}
+
+P<IFileObjectCursor> CFileSystemFolderCursor::getChildren() {
+    if (!m_item.folder)
+        throw CError(String(u"The file object is not a folder."));
+    P<IURI> uri = getURI();
+    return make<CFileSystemFolderCursor>(*uri, String(u""));
+}
+
+int32_t CFileSystemFolderCursor::getType() {
+    return m_item.folder ? 1 : 0;
+}
+
+bool CFileSystemFolderCursor::isFile() {
+    return !m_item.folder;
+}
+
+bool CFileSystemFolderCursor::isFolder() {
+    return m_item.folder;
+}
+
+bool CFileSystemFolderCursor::hasSubFolders() {
+    return m_item.folder;
+}
+
+bool CFileSystemFolderCursor::isFileSystemAncestor() {
+    return m_item.folder;
+}
+
+String CFileSystemFolderCursor::getName() {
+    return fromUTF8(m_name.c_str(), int32_t(m_name.size()));
+}
+
+int64_t CFileSystemFolderCursor::getSize() {
+    return m_item.size;
+}
+
+int64_t CFileSystemFolderCursor::getAccessedTimeMicros() {
+    return m_item.accessed;
+}
+
+int64_t CFileSystemFolderCursor::getModifiedTimeMicros() {
+    return m_item.modified;
+}
+
+int64_t CFileSystemFolderCursor::getCreatedTimeMicros() {
+    return m_item.created;
+}
+
+void CFileSystemFolderCursor::setCreatedTimeMicros(int64_t) {
+    throw CMethodNotImplementedError(u"CFileSystemFolderCursor::setCreatedTimeMicros", this);
+}
+
+int32_t CFileSystemFolderCursor::getAttributes() {
+    return m_item.attributes;
+}
+
+void CFileSystemFolderCursor::setAttributes(int32_t attributes) {
+    CFileSystemFileObject::setReadOnly(m_path + m_name, (attributes & eFileReadOnly) != 0);
+    readLocalItem(m_path + m_name, m_name, m_item);
+}
+
+P<IURI> CFileSystemFolderCursor::getURI() {
+    String name = getName();
+    if (m_item.folder)
+        name = name + u"/";
+    CURI reference(String(), name, String(), String(), String(), String(), String());
+    return make<CURI>(m_folder, reference);
+}
+
+P<IURI> CFileSystemFolderCursor::getIconURI(bool) {
+    return nullptr;
+}
+
+String CFileSystemFolderCursor::getTypeName() {
+    return String(u"");
+}
+
+} // namespace tessel::win32
