@@ -1,0 +1,106 @@
+#include "tessel/CBase64OutStream.h"
+
+#include "tessel/CException.h"
+#include "tessel/CMemoryManager.h"
+#include "tessel/IURI.h"
+#include "streamChecks.h"
+
+#include <string>
+
+namespace tessel {
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr int32_t kBufferSize = 1048576;
+constexpr int32_t kOwnManagerClasses = 30;
+
+} // namespace
+
+CBase64OutStream::CBase64OutStream(IOutStream* target, IMemoryManager* manager) : m_target(target), m_manager(manager) {
+    if (!m_target)
+        throw CInvalidArgError(String(u"target"), String(u"CBase64OutStream::CBase64OutStream"));
+    if (!m_manager)
+        m_manager = make<CMemoryManager>(kOwnManagerClasses);
+    P<IMemoryBlock> block = m_manager->allocate(kBufferSize);
+    block->setSize(0);
+    m_buffer = make<CMemoryIOStream>(block.get());
+}
+
+CBase64OutStream::~CBase64OutStream() {
+    const int64_t size = m_buffer->getSize();
+    if (m_flushedSize >= 0 && size <= m_flushedSize)
+        return;
+    // A destructor cannot report a failing target; the bytes are lost with the stream.
+    try {
+        writeText(int32_t(m_flushedSize < 0 ? 0 : m_flushedSize));
+    } catch (const CException&) {
+    }
+}
+
+void CBase64OutStream::write(const void* buffer, int32_t count) {
+    checkStreamBuffer(buffer, count, u"CBase64OutStream::write", this);
+    m_buffer->write(buffer, count);
+}
+
+int32_t CBase64OutStream::writeSome(const void* buffer, int32_t count) {
+    write(buffer, count);
+    return count;
+}
+
+void CBase64OutStream::flush() {
+    writeText(0);
+}
+
+void CBase64OutStream::writeText(int32_t from) {
+    P<IMemoryBlock> block = m_buffer->getMemoryBlock();
+    const uint8_t* data = block->getData();
+    const int64_t size = block->getSize();
+    const int64_t n = size - from;
+    std::string text;
+    text.reserve(size_t((8 * n + 5) / 6 + 1));
+    int64_t i = from;
+    for (; i + 3 <= size; i += 3) {
+        const uint8_t b0 = data[i], b1 = data[i + 1], b2 = data[i + 2];
+        text += kAlphabet[b0 >> 2];
+        text += kAlphabet[((b0 & 3) << 4) | (b1 >> 4)];
+        text += kAlphabet[((b1 & 15) << 2) | (b2 >> 6)];
+        text += kAlphabet[b2 & 63];
+    }
+    if (size - i == 1) {
+        const uint8_t b0 = data[i];
+        text += kAlphabet[b0 >> 2];
+        text += kAlphabet[(b0 & 3) << 4];
+    } else if (size - i == 2) {
+        const uint8_t b0 = data[i], b1 = data[i + 1];
+        text += kAlphabet[b0 >> 2];
+        text += kAlphabet[((b0 & 3) << 4) | (b1 >> 4)];
+        text += kAlphabet[(b1 & 15) << 2];
+    }
+    text += '\0';
+    m_flushedSize = size;
+    m_target->write(text.data(), int32_t(text.size()));
+    m_target->flush();
+}
+
+int64_t CBase64OutStream::getPosition() {
+    return m_target->getPosition();
+}
+
+int64_t CBase64OutStream::getSize() {
+    return m_target->getSize();
+}
+
+bool CBase64OutStream::isClosed() {
+    return m_target->isClosed();
+}
+
+void CBase64OutStream::close() {
+    m_target->close();
+}
+
+P<IURI> CBase64OutStream::getURI() {
+    return m_target->getURI();
+}
+
+} // namespace tessel
