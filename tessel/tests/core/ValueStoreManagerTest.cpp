@@ -3,6 +3,7 @@
 #include "tessel/CJsonValueStore.h"
 #include "tessel/CValueStoreManager.h"
 #include "tessel/CXmlValueStore.h"
+#include "tessel/IString.h"
 #include "tessel/IValueStore.h"
 #include "tessel/IValueStoreManager.h"
 #include "tessel/win32/CRegistryValueStore.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tessel;
@@ -93,6 +95,16 @@ TEST(ValueStoreManager, DefaultFactoriesServeTheirSchemesInOrder) {
     EXPECT_TRUE(dynamic_cast<CJsonValueStore*>(json.get()));
     EXPECT_FALSE(manager->createValueStore(*uri(u"file:///tmp/settings.ini"), 1));
     EXPECT_FALSE(manager->createValueStore(*uri(u"http://host/settings.xml"), 1));
+
+    // The file stores do not read their values yet, and say which store it was.
+    for (auto [store, method] : {std::pair{xml, "CXmlValueStore::loadInt"}, {json, "CJsonValueStore::loadInt"}}) {
+        try {
+            store->loadInt(u"a", 0, nullptr);
+            ADD_FAILURE() << "no error from " << method;
+        } catch (const CMethodNotImplementedError& error) {
+            EXPECT_NE(-1, error.getMessage()->find(method).index) << method;
+        }
+    }
 }
 
 TEST(ValueStoreManager, RemovedFactoryIsNoLongerAsked) {
