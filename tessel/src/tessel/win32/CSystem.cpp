@@ -1,34 +1,452 @@
 #include "tessel/win32/CSystem.h"
 
+#include "tessel/CArray.h"
+#include "tessel/CException.h"
 #include "tessel/CMutexLock.h"
+#include "tessel/CNoSuchObjectError.h"
+#include "tessel/CVersion.h"
+#include "tessel/IAction.h"
 #include "tessel/IURI.h"
+#include "tessel/cast.h"
+#include "tessel/stringConv.h"
+
+#include <glib.h>
+#include <unistd.h>
+
+#include <vector>
 
 namespace tessel::win32 {
 
-CSystem::CSystem() : m_mutex(createMutex()), m_lineSeparator(u"\r\n") {}
+namespace {
+
+// Releases a held mutex for a scope and takes it again on the way out, unwinding too.
+class CUnlock {
+public:
+    explicit CUnlock(IMutex& mutex) : m_mutex(mutex) { m_mutex.unlock(); }
+    ~CUnlock() { m_mutex.lock(); }
+    CUnlock(const CUnlock&) = delete;
+    CUnlock& operator=(const CUnlock&) = delete;
+
+private:
+    IMutex& m_mutex;
+};
+
+String readExecutablePath() {
+    std::vector<char> buffer(1000);
+    for (;;) {
+        ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0)
+            return String();
+        if (size_t(length) < buffer.size())
+            return fromUTF8(buffer.data(), int32_t(length));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+[[noreturn]] void notImplemented(const char16_t* method, IBase* object) {
+    throw CMethodNotImplementedError(method, object);
+}
+
+} // namespace
+
+CSystem::CSystem()
+    : m_pathService(getPathes()), m_mutex(createMutex()), m_subSystems(make<CPartitionedBucket>()),
+      m_actions(newArray(10)), m_lineSeparator(u"\r\n") {
+    m_context = g_main_context_ref_thread_default();
+    m_threadState = CMessageWindow::getThreadState();
+    CMessageWindow::setThreadMessageFilter(&CSystem::filterMessage, this);
+    m_messageWindow = make<CMessageWindow>();
+    startTimer();
+    const String path = readExecutablePath();
+    if (!path->isNull())
+        m_executableURI = m_pathService->toURI(path);
+}
+
+CSystem::~CSystem() {
+    {
+        CMutexLock lock(m_mutex);
+        stopTimer();
+        while (m_workOrder.getCount() > 0) {
+            IWorker* worker = m_workOrder.get(0);
+            removeWorker(worker);
+        }
+        while (m_workLoopListeners.getCount() > 0)
+            m_workLoopListeners.remove(m_workLoopListeners.get(0));
+    }
+    while (SIdleCallback* entry = m_idleCallbacks) {
+        m_idleCallbacks = entry->next;
+        delete entry;
+    }
+    // Queued actions go unrun.
+    m_actions = nullptr;
+    CMessageWindow::clearThreadMessageFilter(m_threadState, this);
+    m_messageWindow = nullptr;
+    g_main_context_unref(m_context);
+}
+
+// Work cycle and loops
+
+void CSystem::work() {
+    {
+        CMutexLock lock(m_mutex);
+        // Downwards and re-reading the count: a worker may remove itself or others.
+        for (int32_t i = m_workOrder.getCount() - 1; i >= 0; --i) {
+            if (i >= m_workOrder.getCount())
+                continue;
+            P<IWorker> worker(m_workOrder.get(i));
+            CUnlock unlock(*m_mutex);
+            worker->work();
+        }
+    }
+    int32_t handled = CMessageWindow::dispatchThreadMessages();
+    CMutexLock lock(m_mutex);
+    while (!m_actions->isEmpty()) {
+        P<IAction> action(checkedCast<IAction>(m_actions->get(0)));
+        m_actions->removeAt(0);
+        {
+            CUnlock unlock(*m_mutex);
+            action->run();
+        }
+        ++handled;
+    }
+    if (handled > 0)
+        runIdleCallbacks();
+}
+
+bool CSystem::iterate(bool wait) {
+    bool dispatched = g_main_context_iteration(m_context, wait ? TRUE : FALSE);
+    CMessageWindow::rethrowPendingError();
+    return dispatched;
+}
+
+// The mutex is never held while the loop waits: other threads must be able to post and
+// to ask for the stop meanwhile.
+void CSystem::runMessageLoop() {
+    CMutexLock lock(m_mutex);
+    while (!m_stopRequested.load()) {
+        const bool idleWork = m_idleCallbacks != nullptr || m_workLoopListeners.getCount() > 0;
+        CUnlock unlock(*m_mutex);
+        if (!idleWork) {
+            iterate(true);
+        } else if (!iterate(false)) {
+            {
+                CMutexLock idleLock(m_mutex);
+                runIdleCallbacks();
+                notifyWorkLoopListeners();
+            }
+            if (!m_stopRequested.load())
+                iterate(true);
+        }
+    }
+}
+
+void CSystem::processNextMessage() {
+    iterate(true);
+}
+
+bool CSystem::processPendingMessage() {
+    return iterate(false);
+}
+
+void CSystem::runIdleCallbacks() {
+    for (SIdleCallback* entry = m_idleCallbacks; entry; entry = entry->next) {
+        if (entry->function)
+            entry->function(entry->userData);
+    }
+}
+
+void CSystem::notifyWorkLoopListeners() {
+    std::vector<P<IWorkLoopListener>> listeners;
+    for (int32_t i = 0; i < m_workLoopListeners.getCount(); ++i)
+        listeners.emplace_back(m_workLoopListeners.get(i));
+    for (const P<IWorkLoopListener>& listener : listeners) {
+        if (m_workLoopListeners.contains(listener.get()))
+            listener->onWorkLoopIdle();
+    }
+}
+
+void CSystem::postAction(IAction* action) {
+    if (!action)
+        throw CInvalidArgError(u"no action given", u"CSystem::postAction", this);
+    CMutexLock lock(m_mutex);
+    m_actions->add(action);
+}
+
+void CSystem::requestStop() {
+    CMutexLock lock(m_mutex);
+    m_stopRequested.exchange(true);
+    if (m_messageWindow)
+        m_messageWindow->postMessage(WakeUpMessage, 0, 0);
+    // Also with the timer off, when there is no window to post to.
+    g_main_context_wakeup(m_context);
+}
+
+bool CSystem::isStopRequested() {
+    CMutexLock lock(m_mutex);
+    return m_stopRequested.load();
+}
+
+bool CSystem::dispatchMessage(SWindowMessage* message) {
+    for (int32_t i = m_messageHandlers.getCount() - 1; i >= 0; --i) {
+        if (i >= m_messageHandlers.getCount())
+            continue;
+        P<IWin32SystemMessageHandler> handler(m_messageHandlers.get(i));
+        if (handler->handleMessage(message))
+            return true;
+    }
+    return false;
+}
+
+bool CSystem::filterMessage(void* data, SWindowMessage& message) {
+    return static_cast<CSystem*>(data)->dispatchMessage(&message);
+}
+
+void CSystem::addMessageHandler(IWin32SystemMessageHandler* handler) {
+    m_messageHandlers.add(handler, false);
+}
+
+bool CSystem::removeMessageHandler(IWin32SystemMessageHandler* handler) {
+    return m_messageHandlers.remove(handler);
+}
+
+void CSystem::addWorkLoopListener(IWorkLoopListener* listener) {
+    m_workLoopListeners.add(listener, false);
+}
+
+void CSystem::addOwnedWorkLoopListener(IWorkLoopListener* listener) {
+    m_workLoopListeners.add(listener, true);
+}
+
+bool CSystem::removeWorkLoopListener(IWorkLoopListener* listener) {
+    return m_workLoopListeners.remove(listener);
+}
+
+SIdleCallback** CSystem::getIdleCallbacks() {
+    return &m_idleCallbacks;
+}
+
+// Timer
+
+int CSystem::onTimerTick(void* data) {
+    // No exception may unwind through GLib: the loop call raises it.
+    try {
+        static_cast<CSystem*>(data)->work();
+    } catch (...) {
+        CMessageWindow::storePendingError(std::current_exception());
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+void CSystem::startTimer() {
+    const int32_t interval = CWorkerManager::getInterval();
+    m_timerInterval = interval == 0 ? 100 : interval < 20 ? 20 : interval;
+    m_timer = g_timeout_source_new(guint(m_timerInterval));
+    g_source_set_callback(m_timer, &CSystem::onTimerTick, this, nullptr);
+    g_source_set_name(m_timer, "tessel.win32.CSystem.timer");
+    g_source_attach(m_timer, m_messageWindow->getContext());
+}
+
+void CSystem::stopTimer() {
+    if (m_timer) {
+        g_source_destroy(m_timer);
+        g_source_unref(m_timer);
+        m_timer = nullptr;
+    }
+    m_timerInterval = 0;
+}
+
+void CSystem::applyTimerRule() {
+    if (!m_timer)
+        return;
+    const int32_t interval = CWorkerManager::getInterval();
+    const int32_t wanted = interval == 0 ? 100 : interval < 20 ? 20 : interval;
+    if (wanted != m_timerInterval) {
+        stopTimer();
+        startTimer();
+    }
+}
+
+void CSystem::setTimerEnabled(bool on) {
+    CMutexLock lock(m_mutex);
+    stopTimer();
+    m_messageWindow = nullptr;
+    m_timerEnabled = on;
+    if (on) {
+        m_messageWindow = make<CMessageWindow>();
+        startTimer();
+    }
+}
+
+int32_t CSystem::getTimerInterval() {
+    CMutexLock lock(m_mutex);
+    return m_timerInterval;
+}
+
+// Worker manager, under the mutex
+
+int32_t CSystem::getInterval() {
+    CMutexLock lock(m_mutex);
+    return CWorkerManager::getInterval();
+}
+
+void CSystem::attachManager(IWorkerManager* manager) {
+    CMutexLock lock(m_mutex);
+    CWorkerManager::attachManager(manager);
+}
+
+void CSystem::detachManager(IWorkerManager* manager) {
+    CMutexLock lock(m_mutex);
+    CWorkerManager::detachManager(manager);
+}
+
+void CSystem::addFrailWorker(IWorker* worker) {
+    CMutexLock lock(m_mutex);
+    CWorkerManager::addFrailWorker(worker);
+    m_workOrder.add(worker, false);
+}
+
+void CSystem::addWorker(IWorker* worker) {
+    CMutexLock lock(m_mutex);
+    CWorkerManager::addWorker(worker);
+    m_workOrder.add(worker, false);
+}
+
+void CSystem::removeWorker(IWorker* worker) {
+    CMutexLock lock(m_mutex);
+    // Out of the walk first: the manager may release the last reference.
+    m_workOrder.remove(worker);
+    CWorkerManager::removeWorker(worker);
+}
+
+void CSystem::updateInterval(IWorker* worker) {
+    CMutexLock lock(m_mutex);
+    CWorkerManager::updateInterval(worker);
+    applyTimerRule();
+}
+
+// Sub systems
+
+void CSystem::addSubSystem(const String& type, IBase* object) {
+    CMutexLock lock(m_mutex);
+    m_subSystems->add(type, object);
+}
+
+bool CSystem::removeSubSystem(const String& type, IBase* object) {
+    CMutexLock lock(m_mutex);
+    return m_subSystems->remove(type, object);
+}
+
+P<IBase> CSystem::getSubSystem(const String& type) {
+    P<IBase> found = findSubSystem(type);
+    if (!found)
+        {
+        String message(u"No sub system of type ");
+        message.append(type);
+        throw CNoSuchObjectError(message + u" was found.");
+    }
+    return found;
+}
+
+P<IBase> CSystem::findSubSystem(const String& type) {
+    CMutexLock lock(m_mutex);
+    P<IEnum> all = m_subSystems->getEnum(type);
+    return all->hasMoreElements() ? all->nextMutable() : P<IBase>();
+}
+
+P<IEnum> CSystem::getSubSystems(const String& type) {
+    CMutexLock lock(m_mutex);
+    return m_subSystems->getEnum(type);
+}
+
+// Small operations
+
+uint32_t CSystem::getProcessID() {
+    return uint32_t(getpid());
+}
+
+int32_t CSystem::getProcessorCount() {
+    long count = sysconf(_SC_NPROCESSORS_ONLN);
+    return count > 0 ? int32_t(count) : 1;
+}
+
+P<IURI> CSystem::getExecutableURI() {
+    return m_executableURI;
+}
 
 String CSystem::getLineSeparator() {
     return m_lineSeparator;
 }
 
-void CSystem::requestStop() {
+void CSystem::setExitCode(int32_t code) {
     CMutexLock lock(m_mutex);
-    m_stopRequested.store(true);
+    m_exitCode = code;
 }
 
-bool CSystem::isStopRequested() {
-    return m_stopRequested.load();
+int32_t CSystem::getExitCode() {
+    CMutexLock lock(m_mutex);
+    return m_exitCode;
 }
 
-// Linux has no server paths: a "file" URI naming a host is not local.
 String CSystem::toNativePath(const IURI& uri, bool allowOther) {
-    if (uri.isEmpty())
-        return String(u"");
-    const bool local = !uri.hasScheme() || uri.isScheme(u"file");
-    if (!local || !uri.getHost()->isEmpty())
-        return allowOther ? const_cast<IURI&>(uri).toString() : String(u"");
-    const String path = uri.getPath();
-    return path->isNull() ? String(u"") : path;
+    return m_pathService->toNativePath(uri, allowOther);
 }
+
+P<IURI> CSystem::toURI(const String& path) {
+    return m_pathService->toURI(path);
+}
+
+bool CSystem::isRelativePath(const String& path) {
+    return m_pathService->isRelativePath(path);
+}
+
+// Platform facts, special folders and file operations: not yet.
+
+String CSystem::getUserLanguage() { notImplemented(u"CSystem::getUserLanguage", this); }
+String CSystem::getSystemLanguage() { notImplemented(u"CSystem::getSystemLanguage", this); }
+String CSystem::getComputerName() { notImplemented(u"CSystem::getComputerName", this); }
+COSVersionInfo CSystem::getOSVersionInfo() { notImplemented(u"CSystem::getOSVersionInfo", this); }
+void CSystem::openWithShell(IURI*) { notImplemented(u"CSystem::openWithShell", this); }
+P<IURI> CSystem::getAssociatedExecutable(IURI*) { notImplemented(u"CSystem::getAssociatedExecutable", this); }
+P<IURI> CSystem::getLocalAppDataFolder() { notImplemented(u"CSystem::getLocalAppDataFolder", this); }
+P<IURI> CSystem::getDesktopFolder() { notImplemented(u"CSystem::getDesktopFolder", this); }
+P<IURI> CSystem::getCurrentFolder() { notImplemented(u"CSystem::getCurrentFolder", this); }
+String CSystem::getUserName() { notImplemented(u"CSystem::getUserName", this); }
+P<IURI> CSystem::getSpecialFolder(int32_t) { notImplemented(u"CSystem::getSpecialFolder", this); }
+P<IURI> CSystem::getSpecialFolderItem(int32_t) { notImplemented(u"CSystem::getSpecialFolderItem", this); }
+P<IURI> CSystem::getWindowsFolder() { notImplemented(u"CSystem::getWindowsFolder", this); }
+P<IURI> CSystem::getTempFolder() { notImplemented(u"CSystem::getTempFolder", this); }
+P<IURI> CSystem::createTempFile(const String&, const String&) { notImplemented(u"CSystem::createTempFile", this); }
+void CSystem::deleteTempFiles() { notImplemented(u"CSystem::deleteTempFiles", this); }
+P<IURI> CSystem::createUniqueFile(IURI*, const String&, const String&) {
+    notImplemented(u"CSystem::createUniqueFile", this);
+}
+P<IURI> CSystem::createTempFolder(const String&, const String&) { notImplemented(u"CSystem::createTempFolder", this); }
+P<IURI> CSystem::createUniqueFolder(IURI*, const String&, const String&) {
+    notImplemented(u"CSystem::createUniqueFolder", this);
+}
+bool CSystem::exists(IURI*) { notImplemented(u"CSystem::exists", this); }
+bool CSystem::isFolder(IURI*) { notImplemented(u"CSystem::isFolder", this); }
+uint64_t CSystem::getFileSize(IURI*) { notImplemented(u"CSystem::getFileSize", this); }
+P<IFileInformation> CSystem::getFileInformation(IURI*) { notImplemented(u"CSystem::getFileInformation", this); }
+bool CSystem::waitForFileAccess(IURI*, int32_t, int32_t, bool) { notImplemented(u"CSystem::waitForFileAccess", this); }
+void CSystem::moveFile(IURI*, IURI*, bool, ICopyFileProgessListener*) { notImplemented(u"CSystem::moveFile", this); }
+void CSystem::moveFile(IURI*, IURI*, bool) { notImplemented(u"CSystem::moveFile", this); }
+void CSystem::moveFolder(IURI*, IURI*, bool) { notImplemented(u"CSystem::moveFolder", this); }
+void CSystem::copyFile(IURI*, IURI*, bool, ICopyFileProgessListener*) { notImplemented(u"CSystem::copyFile", this); }
+void CSystem::copyFile(IURI*, IURI*, bool) { notImplemented(u"CSystem::copyFile", this); }
+bool CSystem::deleteFile(IURI*) { notImplemented(u"CSystem::deleteFile", this); }
+bool CSystem::deleteFileUndoable(IURI*) { notImplemented(u"CSystem::deleteFileUndoable", this); }
+bool CSystem::deleteFolder(IURI*) { notImplemented(u"CSystem::deleteFolder", this); }
+bool CSystem::deleteNonEmptyFolder(IURI*) { notImplemented(u"CSystem::deleteNonEmptyFolder", this); }
+bool CSystem::deleteFolderUndoable(IURI*) { notImplemented(u"CSystem::deleteFolderUndoable", this); }
+void CSystem::createFolder(IURI*, bool) { notImplemented(u"CSystem::createFolder", this); }
+void CSystem::createFolderPath(IURI*, bool) { notImplemented(u"CSystem::createFolderPath", this); }
+bool CSystem::hasTouchInput() { notImplemented(u"CSystem::hasTouchInput", this); }
+String CSystem::makeValidFileName(const String&, const String&) { notImplemented(u"CSystem::makeValidFileName", this); }
+String CSystem::makeValidPath(const String&, const String&, bool) { notImplemented(u"CSystem::makeValidPath", this); }
+bool CSystem::setExecutionState(uint32_t) { notImplemented(u"CSystem::setExecutionState", this); }
+P<IURI> CSystem::getTargetURI(IURI*, IURI*, IURI*) { notImplemented(u"CSystem::getTargetURI", this); }
+bool CSystem::isProcessDPIAware() { notImplemented(u"CSystem::isProcessDPIAware", this); }
+int32_t CSystem::getProcessDPIAwareness() { notImplemented(u"CSystem::getProcessDPIAwareness", this); }
 
 } // namespace tessel::win32
