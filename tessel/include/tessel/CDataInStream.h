@@ -1,15 +1,27 @@
 #pragma once
 
 #include "tessel/CObject.h"
-#include "tessel/IDataInStream.h"
+#include "tessel/IResetableInStream.h"
+#include "tessel/ISeekableDataInStream.h"
+#include "tessel/ISeekableInStream.h"
+#include "tessel/ISeekableStream.h"
 #include "tessel/P.h"
 
 namespace tessel {
 
 // Reads typed values from any input stream; the plain stream operations pass through.
-class CDataInStream : public CObject, public virtual IDataInStream {
+// The reader creates no objects: the caller passes the object to fill. Markers and
+// seeking reach the wrapped stream when it has them: only then do casts find the
+// resettable and seekable interfaces, and without them those calls raise
+// CMethodNotImplementedError.
+class CDataInStream : public CObject,
+                      public virtual ISeekableDataInStream,
+                      public virtual ISeekableInStream,
+                      public virtual ISeekableStream {
 public:
     explicit CDataInStream(IInStream* stream);
+
+    bool queryDelegate(const std::type_info& type, IBase*& delegate, SDelegateChain*& delegates) override;
 
     int64_t getPosition() override;
     int64_t getSize() override;
@@ -24,10 +36,19 @@ public:
     int32_t skipSome(int32_t count) override;
     bool isEnd() override;
 
-    int32_t readInt32() override;
+    P<IStreamMarker> createMarker() override;
+    void resetToMarker(IStreamMarker* marker) override;
+    void seek(int64_t position) override;
+    void seekFromEnd(int64_t offset) override;
+    void seekRelative(int64_t offset) override;
 
 private:
+    IResetableInStream* resetable();
+    ISeekableInStream* seekable();
+
     P<IInStream> m_stream;
+    P<ISeekableInStream> m_seekable;
+    P<IResetableInStream> m_resetable;
 };
 
 } // namespace tessel

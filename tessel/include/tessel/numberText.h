@@ -10,4 +10,13 @@ namespace tessel {
 // Never fails.
 String doubleToString(double value);
 
+// The double written in the whole text, whatever the locale: an optional sign, digits with
+// an optional "." (at least one digit on either side), then optionally an exponent letter
+// (e, E, d or D), an optional sign and digits; the value is read up to a valid exponent.
+// Blanks and any other character raise CParseError "Error parsing floating point value.".
+// Values beyond the double range give an infinity or zero.
+double parseDouble(const String& text);
+// As parseDouble, giving the default for any failure.
+double parseDoubleOr(const String& text, double defaultValue);
+
 } // namespace tessel

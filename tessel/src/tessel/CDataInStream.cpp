@@ -1,11 +1,15 @@
 #include "tessel/CDataInStream.h"
 
 #include "tessel/CException.h"
+#include "tessel/IStreamMarker.h"
 #include "tessel/IURI.h"
+#include "tessel/cast.h"
 
 namespace tessel {
 
-CDataInStream::CDataInStream(IInStream* stream) : m_stream(stream) {
+CDataInStream::CDataInStream(IInStream* stream)
+    : m_stream(stream), m_seekable(queryCast<ISeekableInStream>(stream)),
+      m_resetable(queryCast<IResetableInStream>(stream)) {
     if (!m_stream)
         throw CInvalidArgError(u"no stream", u"CDataInStream::CDataInStream", nullptr, &typeid(CDataInStream));
 }
@@ -58,10 +62,47 @@ bool CDataInStream::isEnd() {
     return m_stream->isEnd();
 }
 
-int32_t CDataInStream::readInt32() {
-    uint8_t bytes[4];
-    m_stream->readExactly(bytes, 4);
-    return int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
+bool CDataInStream::queryDelegate(const std::type_info& type, IBase*& delegate, SDelegateChain*& delegates) {
+    // Casts find the seek and marker interfaces only when the wrapped stream has them.
+    if (!m_seekable &&
+        (type == typeid(ISeekableInStream) || type == typeid(ISeekableDataInStream) || type == typeid(ISeekableStream)))
+        return false;
+    if (!m_resetable && (type == typeid(IResetableInStream) || type == typeid(IResetableDataInStream) ||
+                         type == typeid(IResetableStream)))
+        return false;
+    return CObject::queryDelegate(type, delegate, delegates);
+}
+
+IResetableInStream* CDataInStream::resetable() {
+    if (!m_resetable)
+        throw CMethodNotImplementedError(String(), this);
+    return m_resetable;
+}
+
+ISeekableInStream* CDataInStream::seekable() {
+    if (!m_seekable)
+        throw CMethodNotImplementedError(String(), this);
+    return m_seekable;
+}
+
+P<IStreamMarker> CDataInStream::createMarker() {
+    return resetable()->createMarker();
+}
+
+void CDataInStream::resetToMarker(IStreamMarker* marker) {
+    resetable()->resetToMarker(marker);
+}
+
+void CDataInStream::seek(int64_t position) {
+    seekable()->seek(position);
+}
+
+void CDataInStream::seekFromEnd(int64_t offset) {
+    seekable()->seekFromEnd(offset);
+}
+
+void CDataInStream::seekRelative(int64_t offset) {
+    seekable()->seekRelative(offset);
 }
 
 } // namespace tessel

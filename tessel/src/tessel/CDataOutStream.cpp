@@ -1,11 +1,15 @@
 #include "tessel/CDataOutStream.h"
 
 #include "tessel/CException.h"
+#include "tessel/IStreamMarker.h"
 #include "tessel/IURI.h"
+#include "tessel/cast.h"
 
 namespace tessel {
 
-CDataOutStream::CDataOutStream(IOutStream* stream) : m_stream(stream) {
+CDataOutStream::CDataOutStream(IOutStream* stream)
+    : m_stream(stream), m_seekable(queryCast<ISeekableOutStream>(stream)),
+      m_resetable(queryCast<IResetableOutStream>(stream)) {
     if (!m_stream)
         throw CInvalidArgError(u"no stream", u"CDataOutStream::CDataOutStream", nullptr, &typeid(CDataOutStream));
 }
@@ -42,10 +46,47 @@ void CDataOutStream::flush() {
     m_stream->flush();
 }
 
-void CDataOutStream::writeInt32(int32_t value) {
-    uint32_t bits = uint32_t(value);
-    uint8_t bytes[4] = {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
-    m_stream->write(bytes, 4);
+bool CDataOutStream::queryDelegate(const std::type_info& type, IBase*& delegate, SDelegateChain*& delegates) {
+    // Casts find the seek and marker interfaces only when the wrapped stream has them.
+    if (!m_seekable && (type == typeid(ISeekableOutStream) || type == typeid(ISeekableDataOutStream) ||
+                        type == typeid(ISeekableStream)))
+        return false;
+    if (!m_resetable && (type == typeid(IResetableOutStream) || type == typeid(IResetableDataOutStream) ||
+                         type == typeid(IResetableStream)))
+        return false;
+    return CObject::queryDelegate(type, delegate, delegates);
+}
+
+IResetableOutStream* CDataOutStream::resetable() {
+    if (!m_resetable)
+        throw CMethodNotImplementedError(String(), this);
+    return m_resetable;
+}
+
+ISeekableOutStream* CDataOutStream::seekable() {
+    if (!m_seekable)
+        throw CMethodNotImplementedError(String(), this);
+    return m_seekable;
+}
+
+P<IStreamMarker> CDataOutStream::createMarker() {
+    return resetable()->createMarker();
+}
+
+void CDataOutStream::resetToMarker(IStreamMarker* marker) {
+    resetable()->resetToMarker(marker);
+}
+
+void CDataOutStream::seek(int64_t position) {
+    seekable()->seek(position);
+}
+
+void CDataOutStream::seekFromEnd(int64_t offset) {
+    seekable()->seekFromEnd(offset);
+}
+
+void CDataOutStream::seekRelative(int64_t offset) {
+    seekable()->seekRelative(offset);
 }
 
 } // namespace tessel
