@@ -64,4 +64,11 @@ public:
     CFileAccessDeniedError(const String& message, const IURI* uri);
 };
 
+// "The format of file '<file>' is not supported."; keeps the URI. With a null URI:
+// "The file format is not supported."
+class CFileFormatNotSupportedError : public CFileError {
+public:
+    explicit CFileFormatNotSupportedError(const IURI* uri);
+};
+
 } // namespace tessel

@@ -102,4 +102,16 @@ CFileAccessDeniedError::CFileAccessDeniedError(const String& message, const IURI
     setName(u"FileAccessDeniedError");
 }
 
+CFileFormatNotSupportedError::CFileFormatNotSupportedError(const IURI* uri) : CFileError(String(), uri) {
+    if (uri) {
+        const String text = localize(u"tessel.CFileFormatNotSupportedError.Desc",
+                                     u"The format of file '%FILE%' is not supported.");
+        setMessage(text->replace(String(u"%FILE%"), displayText(*uri)));
+    } else {
+        setMessage(localize(u"tessel.CFileFormatNotSupportedError.Desc.FileUnknown",
+                            u"The file format is not supported."));
+    }
+    setName(u"FileFormatNotSupportedError");
+}
+
 } // namespace tessel

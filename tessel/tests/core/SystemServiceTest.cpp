@@ -302,5 +302,5 @@ TEST(SystemServiceTest, SmallFacts) {
     system->setExitCode(7);
     EXPECT_EQ(system->getExitCode(), 7);
     system->setExitCode(0);
-    EXPECT_THROW(system->getUserLanguage(), CMethodNotImplementedError);
+    EXPECT_THROW(system->makeValidFileName(u"a", u"_"), CMethodNotImplementedError);
 }

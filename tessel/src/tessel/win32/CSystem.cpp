@@ -10,9 +10,17 @@
 #include "tessel/cast.h"
 #include "tessel/stringConv.h"
 
+#include "tessel/CURIError.h"
+#include "tessel/win32/localPath.h"
+#include "tessel/win32/specialFolders.h"
+#include "tessel/win32/win32Errors.h"
+
+#include <gio/gio.h>
 #include <glib.h>
+#include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <vector>
 
 namespace tessel::win32 {
@@ -399,22 +407,234 @@ bool CSystem::isRelativePath(const String& path) {
     return m_pathService->isRelativePath(path);
 }
 
-// Platform facts, special folders and file operations: not yet.
+// Platform facts
 
-String CSystem::getUserLanguage() { notImplemented(u"CSystem::getUserLanguage", this); }
-String CSystem::getSystemLanguage() { notImplemented(u"CSystem::getSystemLanguage", this); }
-String CSystem::getComputerName() { notImplemented(u"CSystem::getComputerName", this); }
-COSVersionInfo CSystem::getOSVersionInfo() { notImplemented(u"CSystem::getOSVersionInfo", this); }
-void CSystem::openWithShell(IURI*) { notImplemented(u"CSystem::openWithShell", this); }
-P<IURI> CSystem::getAssociatedExecutable(IURI*) { notImplemented(u"CSystem::getAssociatedExecutable", this); }
-P<IURI> CSystem::getLocalAppDataFolder() { notImplemented(u"CSystem::getLocalAppDataFolder", this); }
-P<IURI> CSystem::getDesktopFolder() { notImplemented(u"CSystem::getDesktopFolder", this); }
-P<IURI> CSystem::getCurrentFolder() { notImplemented(u"CSystem::getCurrentFolder", this); }
-String CSystem::getUserName() { notImplemented(u"CSystem::getUserName", this); }
-P<IURI> CSystem::getSpecialFolder(int32_t) { notImplemented(u"CSystem::getSpecialFolder", this); }
-P<IURI> CSystem::getSpecialFolderItem(int32_t) { notImplemented(u"CSystem::getSpecialFolderItem", this); }
-P<IURI> CSystem::getWindowsFolder() { notImplemented(u"CSystem::getWindowsFolder", this); }
-P<IURI> CSystem::getTempFolder() { notImplemented(u"CSystem::getTempFolder", this); }
+String CSystem::getUserLanguage() {
+    return fromUTF8(languageOfLocale(userLocale()).c_str());
+}
+
+String CSystem::getSystemLanguage() {
+    const std::string locale = localeOfFile("/etc/default/locale");
+    return locale.empty() ? getUserLanguage() : fromUTF8(languageOfLocale(locale).c_str());
+}
+
+String CSystem::getComputerName() {
+    char name[260] = {};
+    if (gethostname(name, sizeof(name) - 1) != 0)
+        return String(u"");
+    return fromUTF8(name);
+}
+
+String CSystem::getUserName() {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    const int error = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found);
+    if (error != 0)
+        throwWin32Error(error);
+    if (!found)
+        throw CError(u"Unable to determine the user name of the system");
+    return fromUTF8(found->pw_name);
+}
+
+COSVersionInfo CSystem::getOSVersionInfo() {
+    int32_t major = 0;
+    int32_t minor = 0;
+    int32_t patch = 0;
+    parseKernelRelease(kernelRelease(), major, minor, patch);
+    return COSVersionInfo(fromUTF8(runningOSDescription().c_str()), major, minor, 0, patch);
+}
+
+void CSystem::getMemoryStatus(SMemoryStatus& status) {
+    status = readMemoryStatus();
+}
+
+uint32_t CSystem::getDllVersion(const String& name) {
+    for (const char16_t* known : {u"shell32.dll", u"shlwapi.dll", u"comctl32.dll"}) {
+        if (name->equalsNoCase(String(known)))
+            return 0x60000;
+    }
+    return 0;
+}
+
+namespace {
+
+bool versionAtLeast(uint32_t version, int32_t major, int32_t minor) {
+    return version >= uint32_t(major) * 65536u + uint32_t(minor);
+}
+
+} // namespace
+
+bool CSystem::isShell32VersionAtLeast(int32_t major, int32_t minor) {
+    return versionAtLeast(getShell32Version(), major, minor);
+}
+
+bool CSystem::isShlwapiVersionAtLeast(int32_t major, int32_t minor) {
+    return versionAtLeast(getShlwapiVersion(), major, minor);
+}
+
+bool CSystem::isComCtl32VersionAtLeast(int32_t major, int32_t minor) {
+    return versionAtLeast(getComCtl32Version(), major, minor);
+}
+
+// GTK scales per monitor by itself.
+bool CSystem::isProcessDPIAware() {
+    return true;
+}
+
+int32_t CSystem::getProcessDPIAwareness() {
+    return 2;
+}
+
+bool CSystem::hasTouchInput() {
+    return hasTouchScreen();
+}
+
+bool CSystem::setExecutionState(uint32_t flags) {
+    return m_executionState->set(flags);
+}
+
+// Special folders
+
+P<IURI> CSystem::getTempFolder() {
+    return toFileURI(userTempFolder(), true);
+}
+
+P<IURI> CSystem::getWindowsFolder() {
+    return toFileURI("/", true);
+}
+
+P<IURI> CSystem::getCurrentFolder() {
+    std::vector<char> buffer(1024);
+    while (!getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE)
+            throwWin32Error(errno);
+        buffer.resize(buffer.size() * 2);
+    }
+    return toFileURI(buffer.data(), true);
+}
+
+P<IURI> CSystem::getLocalAppDataFolder() {
+    return toFileURI(xdgDataHome(), true);
+}
+
+P<IURI> CSystem::getDesktopFolder() {
+    const std::string desktop = userDirectory("DESKTOP");
+    return toFileURI(desktop.empty() ? homeFolder() + "Desktop/" : desktop, true);
+}
+
+P<IURI> CSystem::getSpecialFolder(int32_t kind) {
+    std::string path;
+    switch (kind) {
+    case 1:
+        path = userDirectory("MUSIC");
+        break;
+    case 2:
+        path = userDirectory("VIDEOS");
+        break;
+    case 3:
+        path = userDirectory("PICTURES");
+        break;
+    case 5:
+        path = xdgConfigHome() + "autostart/";
+        break;
+    case 6:
+    case 7:
+    case 8:
+        // No shared media folders here: the user's documents stand in for them.
+        break;
+    case 9:
+        path = homeFolder();
+        break;
+    case 10:
+        return P<IURI>();
+    case 11:
+        return toFileURI("/", true);
+    default:
+        break;
+    }
+    if (path.empty())
+        path = userDirectory("DOCUMENTS");
+    return path.empty() ? P<IURI>() : toFileURI(path, true);
+}
+
+// Without shell items every folder is its "file" URI; the network and the computer are
+// no items of their own.
+P<IURI> CSystem::getSpecialFolderItem(int32_t kind) {
+    return getSpecialFolder(kind == 10 || kind == 11 ? 0 : kind);
+}
+
+bool CSystem::isRecycleBin(IURI* uri) {
+    if (!uri)
+        return false;
+    if (uri->getScheme()->equalsNoCase(String(u"trash")))
+        return true;
+    const std::string path = toLocalPath(*uri);
+    if (path.empty())
+        return false;
+    std::string trash = xdgDataHome() + "Trash";
+    std::string given = path;
+    while (given.size() > 1 && given.back() == '/')
+        given.pop_back();
+    return given == trash;
+}
+
+// The desktop's default programs. GIO hands the URI to the program as one argument of
+// its own: no shell sees it.
+
+namespace {
+
+std::string uriForGio(ISystem& system, IURI& uri) {
+    const std::string local = toLocalPath(uri);
+    if (!local.empty() && local[0] == '/') {
+        gchar* text = g_filename_to_uri(local.c_str(), nullptr, nullptr);
+        std::string result = text ? text : "";
+        g_free(text);
+        return result;
+    }
+    const String utf8 = toUTF8(system.toNativePath(uri, true));
+    const int32_t length = utf8->getByteLength();
+    return length > 0 ? std::string(reinterpret_cast<const char*>(utf8->getData()), size_t(length)) : std::string();
+}
+
+} // namespace
+
+void CSystem::openWithShell(IURI* uri) {
+    if (!uri)
+        return;
+    const std::string text = uriForGio(*this, *uri);
+    if (text.empty())
+        return;
+    GError* error = nullptr;
+    g_app_info_launch_default_for_uri(text.c_str(), nullptr, &error);
+    if (error)
+        g_error_free(error);
+}
+
+P<IURI> CSystem::getAssociatedExecutable(IURI* uri) {
+    if (!uri)
+        return P<IURI>();
+    const std::string path = toLocalPath(*uri);
+    if (path.empty())
+        return P<IURI>();
+    gchar* type = g_content_type_guess(path.c_str(), nullptr, 0, nullptr);
+    GAppInfo* app = type ? g_app_info_get_default_for_type(type, FALSE) : nullptr;
+    g_free(type);
+    if (!app)
+        return P<IURI>();
+    std::string executable;
+    if (const char* name = g_app_info_get_executable(app)) {
+        gchar* found = name[0] == '/' ? g_strdup(name) : g_find_program_in_path(name);
+        if (found)
+            executable = found;
+        g_free(found);
+    }
+    g_object_unref(app);
+    return executable.empty() ? P<IURI>() : toFileURI(executable, false);
+}
+
+// File operations: not yet.
+
 P<IURI> CSystem::createTempFile(const String&, const String&) { notImplemented(u"CSystem::createTempFile", this); }
 void CSystem::deleteTempFiles() { notImplemented(u"CSystem::deleteTempFiles", this); }
 P<IURI> CSystem::createUniqueFile(IURI*, const String&, const String&) {
@@ -441,12 +661,8 @@ bool CSystem::deleteNonEmptyFolder(IURI*) { notImplemented(u"CSystem::deleteNonE
 bool CSystem::deleteFolderUndoable(IURI*) { notImplemented(u"CSystem::deleteFolderUndoable", this); }
 void CSystem::createFolder(IURI*, bool) { notImplemented(u"CSystem::createFolder", this); }
 void CSystem::createFolderPath(IURI*, bool) { notImplemented(u"CSystem::createFolderPath", this); }
-bool CSystem::hasTouchInput() { notImplemented(u"CSystem::hasTouchInput", this); }
 String CSystem::makeValidFileName(const String&, const String&) { notImplemented(u"CSystem::makeValidFileName", this); }
 String CSystem::makeValidPath(const String&, const String&, bool) { notImplemented(u"CSystem::makeValidPath", this); }
-bool CSystem::setExecutionState(uint32_t) { notImplemented(u"CSystem::setExecutionState", this); }
 P<IURI> CSystem::getTargetURI(IURI*, IURI*, IURI*) { notImplemented(u"CSystem::getTargetURI", this); }
-bool CSystem::isProcessDPIAware() { notImplemented(u"CSystem::isProcessDPIAware", this); }
-int32_t CSystem::getProcessDPIAwareness() { notImplemented(u"CSystem::getProcessDPIAwareness", this); }
 
 } // namespace tessel::win32

@@ -10,8 +10,11 @@
 #include "tessel/TFrailArray.h"
 #include "tessel/win32/CMessageWindow.h"
 #include "tessel/win32/IWin32SystemMessageHandler.h"
+#include "tessel/win32/CExecutionState.h"
+#include "tessel/win32/platformFacts.h"
 
 #include <atomic>
+#include <memory>
 
 namespace tessel::win32 {
 
@@ -33,6 +36,31 @@ public:
     bool removeMessageHandler(IWin32SystemMessageHandler* handler);
     // The tick period of the work-cycle timer in ms; 0 while the timer is off.
     int32_t getTimerInterval();
+
+    // Facts of the machine beyond the interface.
+    void getMemoryStatus(SMemoryStatus& status);
+    // The shell libraries of the other system do not exist here: the three named ones
+    // answer 6.0, any other 0.
+    uint32_t getDllVersion(const String& name);
+    uint32_t getShell32Version() { return 0x60000; }
+    uint32_t getShlwapiVersion() { return 0x60000; }
+    uint32_t getComCtl32Version() { return 0x60000; }
+    bool isShell32VersionAtLeast(int32_t major, int32_t minor);
+    bool isShlwapiVersionAtLeast(int32_t major, int32_t minor);
+    bool isComCtl32VersionAtLeast(int32_t major, int32_t minor);
+    // Every version test answers as on the newest system; none is of the XP family.
+    bool isWindowsNT() { return true; }
+    bool isWindows98OrLater() { return true; }
+    bool isWindowsMEOrLater() { return true; }
+    bool isWindows2000OrLater() { return true; }
+    bool isWindowsXPFamily() { return false; }
+    bool isWindowsXPOrLater() { return true; }
+    bool isWindowsVistaOrLater() { return true; }
+    bool isWindows7OrLater() { return true; }
+    bool isWindows8OrLater() { return true; }
+    // The user's trash folder or a "trash:" URI.
+    bool isRecycleBin(IURI* uri);
+    CExecutionState& getExecutionState() { return *m_executionState; }
 
     // IWorker, IWorkerManager
     void work() override;
@@ -145,6 +173,7 @@ private:
     TFrailArray<IWorker> m_workOrder;
     GMainContext* m_context = nullptr;
     std::shared_ptr<void> m_threadState;
+    std::unique_ptr<CExecutionState> m_executionState = std::make_unique<CExecutionState>();
 };
 
 } // namespace tessel::win32
