@@ -22,7 +22,12 @@ using tessel::win32::CMessageWindow;
 using tessel::win32::CSystem;
 using Clock = std::chrono::steady_clock;
 
+#include "ServiceTestObjects.h"
+
 namespace {
+
+using servicetest::Action;
+using servicetest::Worker;
 
 // A GMainLoop on a context with a watchdog, so a lost wake-up fails instead of hanging.
 class GLibLoop {
@@ -56,32 +61,6 @@ private:
     GMainContext* m_context;
     GMainLoop* m_loop;
     bool m_timedOut = false;
-};
-
-class Action : public CObject, public virtual IAction {
-public:
-    explicit Action(std::function<void()> body) : m_body(std::move(body)) {}
-    void run() override { m_body(); }
-
-private:
-    std::function<void()> m_body;
-};
-
-class Worker : public CObject, public virtual IWorker {
-public:
-    Worker(int32_t interval, std::function<void()> body) : m_interval(interval), m_body(std::move(body)) {}
-    void work() override {
-        ++calls;
-        m_body();
-    }
-    int32_t getInterval() override { return m_interval; }
-    void attachManager(IWorkerManager*) override {}
-    void detachManager(IWorkerManager*) override {}
-    std::atomic<int> calls{0};
-
-private:
-    int32_t m_interval;
-    std::function<void()> m_body;
 };
 
 class StopHandler : public CObject, public virtual win32::IWin32SystemMessageHandler {

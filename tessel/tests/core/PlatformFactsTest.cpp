@@ -17,24 +17,12 @@
 #include <sstream>
 #include <string>
 
+#include "CommandOutput.h"
+
 using namespace tessel;
 using namespace tessel::win32;
 
 namespace {
-
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[512];
-    while (fgets(buffer, sizeof(buffer), pipe))
-        out += buffer;
-    pclose(pipe);
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return out;
-}
 
 TEST(PlatformFactsTest, OSDescription) {
     const struct {
@@ -80,10 +68,10 @@ TEST(PlatformFactsTest, TheRunningSystem) {
     P<ISystem> system = getSystem();
     ASSERT_TRUE(system);
     const COSVersionInfo info = system->getOSVersionInfo();
-    const std::string release = run("uname -r");
+    const std::string release = commandOutput("uname -r");
     const std::string description = textOf(info.getDescription());
     EXPECT_NE(description.find(" (kernel " + release + ")"), std::string::npos) << description;
-    if (run("uname -m") == "x86_64") {
+    if (commandOutput("uname -m") == "x86_64") {
         EXPECT_EQ(description.substr(description.size() - 8), ", 64-bit");
     }
     int32_t major = 0, minor = 0, patch = 0;
@@ -91,13 +79,13 @@ TEST(PlatformFactsTest, TheRunningSystem) {
     EXPECT_EQ(info.getMajor(), major);
     EXPECT_EQ(info.getMinor(), minor);
     EXPECT_EQ(info.getBuild(), patch);
-    const std::string pretty = run(". /etc/os-release 2>/dev/null && echo \"$PRETTY_NAME\"");
+    const std::string pretty = commandOutput(". /etc/os-release 2>/dev/null && echo \"$PRETTY_NAME\"");
     if (!pretty.empty()) {
         EXPECT_EQ(description.rfind(pretty + " (kernel ", 0), 0u) << description;
     }
 
-    EXPECT_EQ(textOf(system->getComputerName()), run("hostname"));
-    EXPECT_EQ(textOf(system->getUserName()), run("id -un"));
+    EXPECT_EQ(textOf(system->getComputerName()), commandOutput("hostname"));
+    EXPECT_EQ(textOf(system->getUserName()), commandOutput("id -un"));
     EXPECT_TRUE(system->isProcessDPIAware());
     EXPECT_EQ(system->getProcessDPIAwareness(), 2);
 
@@ -122,7 +110,7 @@ TEST(PlatformFactsTest, MemoryAgreesWithFree) {
     SMemoryStatus status;
     system->getMemoryStatus(status);
     // free -b: "Mem:  total used free shared buff/cache available"
-    std::istringstream line(run("free -b | grep '^Mem:'"));
+    std::istringstream line(commandOutput("free -b | grep '^Mem:'"));
     std::string label;
     uint64_t total = 0, used = 0, free = 0, shared = 0, cache = 0, available = 0;
     line >> label >> total >> used >> free >> shared >> cache >> available;
@@ -173,7 +161,7 @@ private:
 
 TEST(PlatformFactsTest, UserLanguageFromTheEnvironment) {
     // What the locale tool itself reports for the messages.
-    const std::string messages = run("locale 2>/dev/null | grep '^LC_MESSAGES=' | cut -d= -f2 | tr -d '\"'");
+    const std::string messages = commandOutput("locale 2>/dev/null | grep '^LC_MESSAGES=' | cut -d= -f2 | tr -d '\"'");
     P<ISystem> system = getSystem();
     if (!messages.empty()) {
         EXPECT_EQ(textOf(system->getUserLanguage()), languageOfLocale(messages));
@@ -232,10 +220,10 @@ TEST(PlatformFactsTest, KeepingAwakeNeedsASessionBus) {
 }
 
 TEST(PlatformFactsTest, TouchInputAsUdevSeesIt) {
-    const std::string udevadm = run("command -v udevadm");
+    const std::string udevadm = commandOutput("command -v udevadm");
     if (udevadm.empty())
         GTEST_SKIP() << "no udevadm to compare with";
-    const bool listed = !run(udevadm + " info --export-db 2>/dev/null | grep -m1 '^E: ID_INPUT_TOUCHSCREEN=1$'").empty();
+    const bool listed = !commandOutput(udevadm + " info --export-db 2>/dev/null | grep -m1 '^E: ID_INPUT_TOUCHSCREEN=1$'").empty();
     EXPECT_EQ(getSystem()->hasTouchInput(), listed);
 }
 

@@ -19,6 +19,8 @@
 #include <optional>
 #include <string>
 
+#include "CommandOutput.h"
+
 using namespace tessel;
 namespace fs = std::filesystem;
 
@@ -65,20 +67,6 @@ protected:
     // The local path of a folder URI; "<null>" for none.
     std::string pathOf(const P<IURI>& uri) {
         return uri ? textOf(m_system->toNativePath(*uri, false)) : std::string("<null>");
-    }
-
-    static std::string run(const std::string& command) {
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return out;
-        char buffer[512];
-        while (fgets(buffer, sizeof(buffer), pipe))
-            out += buffer;
-        pclose(pipe);
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        return out;
     }
 
     std::string m_root;
@@ -128,8 +116,8 @@ TEST_F(SpecialFoldersTest, KindsFollowTheUserDirsFile) {
     // The desktop's own reader of the file agrees (its shell would take the quotes off).
     writeUserDirs("XDG_MUSIC_DIR=\"$HOME/Musik\"\nXDG_DOCUMENTS_DIR=\"" + docs + "\"\n");
     EXPECT_EQ(pathOf(m_system->getSpecialFolder(1)), m_home + "/Musik/");
-    EXPECT_EQ(run("xdg-user-dir MUSIC") + "/", pathOf(m_system->getSpecialFolder(1)));
-    EXPECT_EQ(run("xdg-user-dir DOCUMENTS") + "/", pathOf(m_system->getSpecialFolder(0)));
+    EXPECT_EQ(commandOutput("xdg-user-dir MUSIC") + "/", pathOf(m_system->getSpecialFolder(1)));
+    EXPECT_EQ(commandOutput("xdg-user-dir DOCUMENTS") + "/", pathOf(m_system->getSpecialFolder(0)));
 }
 
 TEST_F(SpecialFoldersTest, DefaultsWithoutTheFileOrTheVariables) {

@@ -21,39 +21,12 @@ using namespace tessel;
 using tessel::win32::CSystem;
 using Clock = std::chrono::steady_clock;
 
+#include "ServiceTestObjects.h"
+
 namespace {
 
-class Action : public CObject, public virtual IAction {
-public:
-    explicit Action(std::function<void()> body, bool* destroyed = nullptr) : m_body(std::move(body)), m_destroyed(destroyed) {}
-    ~Action() override {
-        if (m_destroyed)
-            *m_destroyed = true;
-    }
-    void run() override { m_body(); }
-
-private:
-    std::function<void()> m_body;
-    bool* m_destroyed;
-};
-
-class Worker : public CObject, public virtual IWorker {
-public:
-    Worker(int32_t interval, std::function<void()> body = {}) : m_interval(interval), m_body(std::move(body)) {}
-    void work() override {
-        ++calls;
-        if (m_body)
-            m_body();
-    }
-    int32_t getInterval() override { return m_interval; }
-    void attachManager(IWorkerManager*) override {}
-    void detachManager(IWorkerManager*) override {}
-    std::atomic<int> calls{0};
-
-private:
-    int32_t m_interval;
-    std::function<void()> m_body;
-};
+using servicetest::Action;
+using servicetest::Worker;
 
 class Listener : public CObject, public virtual IWorkLoopListener {
 public:
