@@ -1,5 +1,7 @@
 #include "tessel/utf8Sequence.h"
 
+#include "tessel/stringConv.h"
+
 namespace tessel {
 
 int32_t utf8SequenceLength(uint8_t lead) {
@@ -41,26 +43,7 @@ int32_t utf8DecodeSequence(const uint8_t* data, int32_t length, int32_t start, c
 int32_t utf8EncodeSequence(char32_t codePoint, uint8_t* buffer) {
     if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
         codePoint = 0xFFFD;
-    if (codePoint < 0x80) {
-        buffer[0] = uint8_t(codePoint);
-        return 1;
-    }
-    if (codePoint < 0x800) {
-        buffer[0] = uint8_t(0xC0 | (codePoint >> 6));
-        buffer[1] = uint8_t(0x80 | (codePoint & 0x3F));
-        return 2;
-    }
-    if (codePoint < 0x10000) {
-        buffer[0] = uint8_t(0xE0 | (codePoint >> 12));
-        buffer[1] = uint8_t(0x80 | ((codePoint >> 6) & 0x3F));
-        buffer[2] = uint8_t(0x80 | (codePoint & 0x3F));
-        return 3;
-    }
-    buffer[0] = uint8_t(0xF0 | (codePoint >> 18));
-    buffer[1] = uint8_t(0x80 | ((codePoint >> 12) & 0x3F));
-    buffer[2] = uint8_t(0x80 | ((codePoint >> 6) & 0x3F));
-    buffer[3] = uint8_t(0x80 | (codePoint & 0x3F));
-    return 4;
+    return utf8Encode(codePoint, buffer, 4, 0);
 }
 
 } // namespace tessel
