@@ -15,9 +15,9 @@ public:
     P<CDateTime> getCreationTime() override;
     P<CDateTime> getLastAccessTime() override;
     P<CDateTime> getLastWriteTime() override;
-    int64_t getCreationTimeValue() override;
-    int64_t getLastAccessTimeValue() override;
-    int64_t getLastWriteTimeValue() override;
+    int64_t getCreationTimeMillis() override;
+    int64_t getLastAccessTimeMillis() override;
+    int64_t getLastWriteTimeMillis() override;
 
 protected:
     // For the file systems that fill the times from the file after construction.

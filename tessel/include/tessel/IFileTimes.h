@@ -16,9 +16,9 @@ public:
     virtual P<CDateTime> getCreationTime() = 0;
     virtual P<CDateTime> getLastAccessTime() = 0;
     virtual P<CDateTime> getLastWriteTime() = 0;
-    virtual int64_t getCreationTimeValue() = 0;
-    virtual int64_t getLastAccessTimeValue() = 0;
-    virtual int64_t getLastWriteTimeValue() = 0;
+    virtual int64_t getCreationTimeMillis() = 0;
+    virtual int64_t getLastAccessTimeMillis() = 0;
+    virtual int64_t getLastWriteTimeMillis() = 0;
 };
 
 } // namespace tessel

@@ -1,12 +1,23 @@
 #pragma once
 
 #include "tessel/IBase.h"
+#include "tessel/IFileType.h"
 #include "tessel/P.h"
+#include "tessel/String.h"
 
 namespace tessel {
 
+class IURI;
+
 // File types known to the desktop and the programs that open them.
-class IFileTypesManager : public virtual IBase {};
+class IFileTypesManager : public virtual IBase {
+public:
+    // The type registered for an extension with its dot (".txt"), or for "Directory";
+    // none when the system knows too little about it.
+    virtual P<IFileType> getFileType(const String& extension) = 0;
+    // The type of the file or folder the URI names; none when the system reports nothing.
+    virtual P<IFileType> getFileTypeOf(const IURI& uri) = 0;
+};
 
 P<IFileTypesManager>& getFileTypesManager();
 

@@ -19,6 +19,12 @@ class IURI;
 class IWorkLoopListener;
 class COSVersionInfo;
 
+// Follows a local copy made by `ISystem::makeLocalCopy`; returning false cancels it.
+class ILocalCopyProgressListener : public virtual IBase {
+public:
+    virtual bool onLocalCopyProgress(const String& fileName, int64_t bytesRead, int64_t totalBytes) = 0;
+};
+
 // An entry of the system service's idle-callback list. Callers link their entries in
 // themselves; the service calls each function with its user data and, when it goes,
 // releases owned owners and deletes the entries.
@@ -79,6 +85,9 @@ public:
     virtual void moveFolder(IURI* source, IURI* target, bool replace) = 0;
     virtual void copyFile(IURI* source, IURI* target, bool overwrite, ICopyFileProgessListener* listener) = 0;
     virtual void copyFile(IURI* source, IURI* target, bool overwrite) = 0;
+    // A "file" URI as it is; any other is copied into the local folder under a free name.
+    // Null when no file system knows the URI or when the listener cancels.
+    virtual P<IURI> makeLocalCopy(IURI* folder, IURI* uri, ILocalCopyProgressListener* listener) = 0;
     virtual bool deleteFile(IURI* uri) = 0;
     virtual bool deleteFileUndoable(IURI* uri) = 0;
     virtual bool deleteFolder(IURI* uri) = 0;

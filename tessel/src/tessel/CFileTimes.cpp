@@ -23,15 +23,15 @@ P<CDateTime> CFileTimes::getLastWriteTime() {
     return toDateTime(m_lastWriteTime);
 }
 
-int64_t CFileTimes::getCreationTimeValue() {
+int64_t CFileTimes::getCreationTimeMillis() {
     return m_creationTime;
 }
 
-int64_t CFileTimes::getLastAccessTimeValue() {
+int64_t CFileTimes::getLastAccessTimeMillis() {
     return m_lastAccessTime;
 }
 
-int64_t CFileTimes::getLastWriteTimeValue() {
+int64_t CFileTimes::getLastWriteTimeMillis() {
     return m_lastWriteTime;
 }
 

@@ -373,8 +373,8 @@ TEST(FileSystemManager, ExistenceSizeAndTimes) {
     // 36,524 days from 1900 to 2000, in milliseconds.
     const int64_t y2000 = 36524LL * 86400 * 1000;
     P<IFileTimes> fileTimes = manager->getFileTimes(*fileURI(temp.file("f")));
-    EXPECT_EQ(y2000, fileTimes->getLastAccessTimeValue());
-    EXPECT_EQ(y2000 + 1000, fileTimes->getLastWriteTimeValue());
+    EXPECT_EQ(y2000, fileTimes->getLastAccessTimeMillis());
+    EXPECT_EQ(y2000 + 1000, fileTimes->getLastWriteTimeMillis());
     EXPECT_TRUE(manager->getFileTimes(*fileURI(temp.file("d"))));
     EXPECT_THROW(manager->getFileTimes(*folderURI(temp.file("d"))), CFileNotFoundError);
 }

@@ -32,9 +32,9 @@ TEST(FileTimesTest, UtcAndLocalDateTimesOfTheSameValues) {
     P<IFileTimes> local = make<CFileTimes>(created, accessed, written, false);
 
     for (const P<IFileTimes>& times : {utc, local}) {
-        EXPECT_EQ(times->getCreationTimeValue(), created);
-        EXPECT_EQ(times->getLastAccessTimeValue(), accessed);
-        EXPECT_EQ(times->getLastWriteTimeValue(), written);
+        EXPECT_EQ(times->getCreationTimeMillis(), created);
+        EXPECT_EQ(times->getLastAccessTimeMillis(), accessed);
+        EXPECT_EQ(times->getLastWriteTimeMillis(), written);
     }
     EXPECT_EQ(partsOf(utc->getCreationTime()), (std::vector<int>{2024, 1, 15, 12, 0, 0, CDateTime::ZONE_UTC}));
     EXPECT_EQ(partsOf(utc->getLastAccessTime()), (std::vector<int>{2024, 7, 15, 12, 30, 5, CDateTime::ZONE_UTC}));
@@ -54,7 +54,7 @@ TEST(FileTimesTest, ZeroTimesAreTheStartOf1900InUtc) {
     P<IFileTimes> times = make<CFileTimes>(0, 0, 0, true);
     for (const P<CDateTime>& d : {times->getCreationTime(), times->getLastAccessTime(), times->getLastWriteTime()})
         EXPECT_EQ(partsOf(d), (std::vector<int>{1900, 1, 1, 0, 0, 0, CDateTime::ZONE_UTC}));
-    EXPECT_EQ(times->getCreationTimeValue(), 0);
+    EXPECT_EQ(times->getCreationTimeMillis(), 0);
 }
 
 TEST(FileTimesTest, ValuesBeforeAndFarFrom1900) {
@@ -64,6 +64,59 @@ TEST(FileTimesTest, ValuesBeforeAndFarFrom1900) {
     EXPECT_EQ(partsOf(times->getLastAccessTime()), (std::vector<int>{2000, 1, 1, 0, 0, 0, CDateTime::ZONE_UTC}));
     // A value beyond the microsecond range gives a date-time, not a failure.
     EXPECT_TRUE(times->getLastWriteTime());
+}
+
+} // namespace
+
+#include "tessel/win32/CFileTimes.h"
+
+#include "CommandOutput.h"
+#include "StreamTestSupport.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+using streamtest::TempFolder;
+using streamtest::fileURI;
+
+TEST(LocalFileTimesTest, TimesOfAFileTouchedTo2000) {
+    ZoneScope zone("Europe/Berlin");
+    TempFolder temp;
+    std::string path = temp.file("f");
+    streamtest::writeBytes(path, "x");
+    ASSERT_EQ(system(("touch -d '2000-01-01 00:00:00 UTC' '" + path + "'").c_str()), 0);
+    P<IFileTimes> times = make<win32::CFileTimes>(*fileURI(path));
+    EXPECT_EQ(times->getLastWriteTimeMillis(), 3155673600000);
+    EXPECT_EQ(times->getLastAccessTimeMillis(), 3155673600000);
+    std::string birth = commandOutput("stat -c '%W' '" + path + "'");
+    EXPECT_EQ(times->getCreationTimeMillis() / 1000, birth == "0" ? 0 : std::stoll(birth) + 2208988800LL);
+    // The dates are local times.
+    EXPECT_EQ(partsOf(times->getLastWriteTime()), (std::vector<int>{2000, 1, 1, 1, 0, 0, 60}));
+}
+
+TEST(LocalFileTimesTest, WhatCannotBeReadGivesZeros) {
+    TempFolder temp;
+    std::string held = temp.file("held");
+    streamtest::writeBytes(held, "x");
+    std::filesystem::create_directory(temp.file("folder"));
+    int fd = open(held.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0); // another program holds it exclusively
+    for (const std::string& path : {temp.file("missing"), temp.file("folder"), held}) {
+        P<IFileTimes> times = make<win32::CFileTimes>(*fileURI(path));
+        EXPECT_EQ(times->getCreationTimeMillis(), 0) << path;
+        EXPECT_EQ(times->getLastAccessTimeMillis(), 0) << path;
+        EXPECT_EQ(times->getLastWriteTimeMillis(), 0) << path;
+    }
+    close(fd);
+    P<IFileTimes> released = make<win32::CFileTimes>(*fileURI(held));
+    EXPECT_GT(released->getLastWriteTimeMillis(), 0);
+    P<IFileTimes> notLocal = make<win32::CFileTimes>(*make<CURI>(String(u"http://example.org/f")));
+    EXPECT_EQ(notLocal->getLastWriteTimeMillis(), 0);
 }
 
 } // namespace

@@ -275,5 +275,5 @@ TEST(SystemServiceTest, SmallFacts) {
     system->setExitCode(7);
     EXPECT_EQ(system->getExitCode(), 7);
     system->setExitCode(0);
-    EXPECT_THROW(system->makeValidFileName(u"a", u"_"), CMethodNotImplementedError);
+    EXPECT_TRUE(system->makeValidFileName(u"a", u"_") == String(u"a"));
 }

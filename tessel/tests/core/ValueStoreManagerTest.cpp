@@ -96,15 +96,9 @@ TEST(ValueStoreManager, DefaultFactoriesServeTheirSchemesInOrder) {
     EXPECT_FALSE(manager->createValueStore(*uri(u"file:///tmp/settings.ini"), 1));
     EXPECT_FALSE(manager->createValueStore(*uri(u"http://host/settings.xml"), 1));
 
-    // The file stores do not read their values yet, and say which store it was.
-    for (auto [store, method] : {std::pair{xml, "CXmlValueStore::loadInt"}, {json, "CJsonValueStore::loadInt"}}) {
-        try {
-            store->loadInt(u"a", 0, nullptr);
-            ADD_FAILURE() << "no error from " << method;
-        } catch (const CMethodNotImplementedError& error) {
-            EXPECT_NE(-1, error.getMessage()->find(method).index) << method;
-        }
-    }
+    // Neither file exists, so both stores start empty and answer the defaults.
+    EXPECT_EQ(5, xml->loadInt(u"a", 5, nullptr));
+    EXPECT_EQ(5, json->loadInt(u"a", 5, nullptr));
 }
 
 TEST(ValueStoreManager, RemovedFactoryIsNoLongerAsked) {

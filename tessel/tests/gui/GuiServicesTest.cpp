@@ -36,6 +36,12 @@ public:
     explicit DestructionProbe(std::function<void()> check) : m_check(std::move(check)) {}
     ~DestructionProbe() override { m_check(); }
 
+    P<gui::IAnimation> tryLoad(IInStream*, IValueList*, bool) override { return nullptr; }
+    P<gui::IAnimation> tryLoad(const IURI&, IValueList*, bool) override { return nullptr; }
+    P<gui::IAnimation> load(IInStream*, IValueList*, bool) override { return nullptr; }
+    P<gui::IAnimation> load(const IURI&, IValueList*, bool) override { return nullptr; }
+    P<IConstEnum> getExtensions() override { return nullptr; }
+
 private:
     std::function<void()> m_check;
 };
@@ -80,7 +86,7 @@ TEST(GuiServicesTest, AnimationManagerComesWithTheImageManagerAndGoesFirst) {
     ASSERT_NE(loader, nullptr);
     // Made by the animation manager's creator, and the loader holds it.
     P<gui::IImageManager> images = getImageManager();
-    EXPECT_EQ(loader->getImageManager(), images.get());
+    EXPECT_EQ(loader->getImageLoader(), static_cast<gui::IImageLoader*>(images.get()));
     EXPECT_EQ(count(images), 3); // holder, loader, this test
 
     // While the animation manager is destroyed the image manager is still held.

@@ -5,7 +5,12 @@
 
 namespace tessel::gui {
 
-// Converts scans to and from the RGBA pixel formats.
-class CRGBAImageScanConverterFactory : public CObject, public virtual IImageScanConverterFactory {};
+// Converts scans between RGBA pixel formats, also between equal ones.
+class CRGBAImageScanConverterFactory : public CObject, public virtual IImageScanConverterFactory {
+public:
+    P<IImageScan> tryCreateConverter(IImageScan* source, IPixelFormat* target) override;
+    // CImageConversionError "... (Cannot convert from '<source>' to '<target>'.)"
+    P<IImageScan> createConverter(IImageScan* source, IPixelFormat* target) override;
+};
 
 } // namespace tessel::gui

@@ -11,14 +11,16 @@
 #include "tessel/gui/CWindowSystemRegistry.h"
 #include "tessel/gui/win32/CFontFactory.h"
 #include "tessel/gui/win32/CWindowSystem.h"
+#include "tessel/gui/win32/iconFileDecoder.h"
 #include "tessel/services.h"
+#include "tessel/win32/iconLoader.h"
 
 namespace tessel {
 
 P<gui::IAnimationManager> createAnimationManager() {
     P<gui::CAnimationManager> manager = make<gui::CAnimationManager>();
     P<gui::IImageManager> imageManager = getImageManager();
-    manager->addLoader(make<gui::CImageAnimationLoader>(imageManager).get());
+    manager->addLoader(make<gui::CImageAnimationLoader>(imageManager.get()).get());
     return manager;
 }
 
@@ -65,6 +67,7 @@ void registerServices() {
     TAreaService<IImageManager>::setCreator(&createImageManager);
     TAreaService<IImageScanConverterManager>::setCreator(&createImageScanConverterManager);
     TAreaService<IWindowSystem>::setCreator(&createWindowSystem);
+    tessel::win32::setIconFileDecoder(&win32::decodeIconFile);
 }
 
 } // namespace tessel::gui

@@ -14,6 +14,7 @@
 #include "tessel/stringConv.h"
 #include "tessel/win32/CFileSystemFileObject.h"
 #include "tessel/win32/CFileSystemFolderCursor.h"
+#include "tessel/win32/CFileSystemVolume.h"
 #include "tessel/win32/localPath.h"
 
 #include <cerrno>
@@ -67,14 +68,18 @@ bool CFileSystem::isVolumeIDSupported(const String& id) {
     return id->startsWith("osfs:");
 }
 
-P<IFileSystemVolume> CFileSystem::getVolume(const IURI&) {
-    throw CMethodNotImplementedError(u"CFileSystem::getVolume", this);
+P<IFileSystemVolume> CFileSystem::getVolume(const IURI& uri) {
+    std::string path = canonicalPath(uri);
+    String root = path.empty() ? String(u"") : make<CVolumeManager>()->getVolumePathName(utf8Text(path));
+    if (root->isEmpty())
+        throw CURITypeNotSupportedError(&uri);
+    return make<CFileSystemVolume>(root);
 }
 
 P<IFileSystemVolume> CFileSystem::getVolumeByID(const String& id) {
     if (!isVolumeIDSupported(id))
         throw CInvalidVolumeIDError(id);
-    throw CMethodNotImplementedError(u"CFileSystem::getVolumeByID", this);
+    return make<CFileSystemVolume>(id);
 }
 
 P<IConstEnum> CFileSystem::getVolumes(const String&) {

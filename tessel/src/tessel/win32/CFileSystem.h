@@ -11,8 +11,8 @@
 namespace tessel::win32 {
 
 // The local file system: "file" URIs. Undoable deletes go to the desktop's trash
-// (GIO). Shell item URIs have no counterpart on Linux and are not claimed; volumes,
-// icons and file information are not offered yet.
+// (GIO). Shell item URIs have no counterpart on Linux and are not claimed; volumes are
+// the mount points; icons and file information are not offered yet.
 class CFileSystem : public CObject, public virtual IFileSystem {
 public:
     CFileSystem();

@@ -98,8 +98,8 @@ int64_t CFileSystemFolderCursor::getCreatedTimeMicros() {
     return m_item.created;
 }
 
-void CFileSystemFolderCursor::setCreatedTimeMicros(int64_t) {
-    throw CMethodNotImplementedError(u"CFileSystemFolderCursor::setCreatedTimeMicros", this);
+void CFileSystemFolderCursor::setCreatedTimeMicros(int64_t time) {
+    CFileSystemFileObject::setFileCreatedTime(*getURI(), time);
 }
 
 int32_t CFileSystemFolderCursor::getAttributes() {
@@ -107,7 +107,7 @@ int32_t CFileSystemFolderCursor::getAttributes() {
 }
 
 void CFileSystemFolderCursor::setAttributes(int32_t attributes) {
-    CFileSystemFileObject::setReadOnly(m_path + m_name, (attributes & eFileReadOnly) != 0);
+    CFileSystemFileObject::setFileAttributes(*getURI(), attributes);
     readLocalItem(m_path + m_name, m_name, m_item);
 }
 

@@ -5,6 +5,9 @@
 
 namespace tessel::win32 {
 
-class CHelpManager : public CObject, public virtual IHelpManager {};
+class CHelpManager : public CObject, public virtual IHelpManager {
+public:
+    P<IHelp> createHelp(const IURI& uri) override;
+};
 
 } // namespace tessel::win32

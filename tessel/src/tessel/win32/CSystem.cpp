@@ -51,10 +51,6 @@ String readExecutablePath() {
     }
 }
 
-[[noreturn]] void notImplemented(const char16_t* method, IBase* object) {
-    throw CMethodNotImplementedError(method, object);
-}
-
 } // namespace
 
 CSystem::CSystem()
@@ -633,36 +629,6 @@ P<IURI> CSystem::getAssociatedExecutable(IURI* uri) {
     return executable.empty() ? P<IURI>() : toFileURI(executable, false);
 }
 
-// File operations: not yet.
-
-P<IURI> CSystem::createTempFile(const String&, const String&) { notImplemented(u"CSystem::createTempFile", this); }
-void CSystem::deleteTempFiles() { notImplemented(u"CSystem::deleteTempFiles", this); }
-P<IURI> CSystem::createUniqueFile(IURI*, const String&, const String&) {
-    notImplemented(u"CSystem::createUniqueFile", this);
-}
-P<IURI> CSystem::createTempFolder(const String&, const String&) { notImplemented(u"CSystem::createTempFolder", this); }
-P<IURI> CSystem::createUniqueFolder(IURI*, const String&, const String&) {
-    notImplemented(u"CSystem::createUniqueFolder", this);
-}
-bool CSystem::exists(IURI*) { notImplemented(u"CSystem::exists", this); }
-bool CSystem::isFolder(IURI*) { notImplemented(u"CSystem::isFolder", this); }
-uint64_t CSystem::getFileSize(IURI*) { notImplemented(u"CSystem::getFileSize", this); }
-P<IFileInformation> CSystem::getFileInformation(IURI*) { notImplemented(u"CSystem::getFileInformation", this); }
-bool CSystem::waitForFileAccess(IURI*, int32_t, int32_t, bool) { notImplemented(u"CSystem::waitForFileAccess", this); }
-void CSystem::moveFile(IURI*, IURI*, bool, ICopyFileProgessListener*) { notImplemented(u"CSystem::moveFile", this); }
-void CSystem::moveFile(IURI*, IURI*, bool) { notImplemented(u"CSystem::moveFile", this); }
-void CSystem::moveFolder(IURI*, IURI*, bool) { notImplemented(u"CSystem::moveFolder", this); }
-void CSystem::copyFile(IURI*, IURI*, bool, ICopyFileProgessListener*) { notImplemented(u"CSystem::copyFile", this); }
-void CSystem::copyFile(IURI*, IURI*, bool) { notImplemented(u"CSystem::copyFile", this); }
-bool CSystem::deleteFile(IURI*) { notImplemented(u"CSystem::deleteFile", this); }
-bool CSystem::deleteFileUndoable(IURI*) { notImplemented(u"CSystem::deleteFileUndoable", this); }
-bool CSystem::deleteFolder(IURI*) { notImplemented(u"CSystem::deleteFolder", this); }
-bool CSystem::deleteNonEmptyFolder(IURI*) { notImplemented(u"CSystem::deleteNonEmptyFolder", this); }
-bool CSystem::deleteFolderUndoable(IURI*) { notImplemented(u"CSystem::deleteFolderUndoable", this); }
-void CSystem::createFolder(IURI*, bool) { notImplemented(u"CSystem::createFolder", this); }
-void CSystem::createFolderPath(IURI*, bool) { notImplemented(u"CSystem::createFolderPath", this); }
-String CSystem::makeValidFileName(const String&, const String&) { notImplemented(u"CSystem::makeValidFileName", this); }
-String CSystem::makeValidPath(const String&, const String&, bool) { notImplemented(u"CSystem::makeValidPath", this); }
-P<IURI> CSystem::getTargetURI(IURI*, IURI*, IURI*) { notImplemented(u"CSystem::getTargetURI", this); }
+// The file operations are in CSystemFileOperations.cpp.
 
 } // namespace tessel::win32

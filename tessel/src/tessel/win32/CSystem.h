@@ -1,13 +1,16 @@
 #pragma once
 
+#include "tessel/CArray.h"
 #include "tessel/CPartitionedBucket.h"
 #include "tessel/CWorkerManager.h"
 #include "tessel/IArray.h"
+#include "tessel/IFileSystem.h"
 #include "tessel/IMutex.h"
 #include "tessel/IPathes.h"
 #include "tessel/ISystem.h"
 #include "tessel/IWorkLoopListener.h"
 #include "tessel/TFrailArray.h"
+#include "tessel/win32/CFileSystem.h"
 #include "tessel/win32/CMessageWindow.h"
 #include "tessel/win32/IWin32SystemMessageHandler.h"
 #include "tessel/win32/CExecutionState.h"
@@ -112,6 +115,7 @@ public:
     void moveFolder(IURI* source, IURI* target, bool replace) override;
     void copyFile(IURI* source, IURI* target, bool overwrite, ICopyFileProgessListener* listener) override;
     void copyFile(IURI* source, IURI* target, bool overwrite) override;
+    P<IURI> makeLocalCopy(IURI* folder, IURI* uri, ILocalCopyProgressListener* listener) override;
     bool deleteFile(IURI* uri) override;
     bool deleteFileUndoable(IURI* uri) override;
     bool deleteFolder(IURI* uri) override;
@@ -141,6 +145,10 @@ public:
     P<IURI> getTargetURI(IURI* source, IURI* sourceBase, IURI* targetFolder) override;
     bool isProcessDPIAware() override;
     int32_t getProcessDPIAwareness() override;
+
+protected:
+    // The number in a unique file or folder name: the process-wide generator's next.
+    virtual uint32_t drawUniqueNumber();
 
 private:
     void startTimer();
@@ -174,6 +182,10 @@ private:
     GMainContext* m_context = nullptr;
     std::shared_ptr<void> m_threadState;
     std::unique_ptr<CExecutionState> m_executionState = std::make_unique<CExecutionState>();
+    // Made by createTempFile, removed by deleteTempFiles; under the mutex.
+    P<IArray> m_tempFiles = newArray(10);
+    // Every operation whose URIs are all "file" URIs goes here.
+    P<IFileSystem> m_localFileSystem = createFileSystem();
 };
 
 } // namespace tessel::win32

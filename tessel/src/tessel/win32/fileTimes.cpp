@@ -12,6 +12,8 @@ constexpr uint64_t kMicrosTo1900 = 9435484800000000ULL;
 constexpr uint64_t kMillisTo1900 = 9435484800000ULL;
 // Seconds from 1900-01-01 to 1970-01-01.
 constexpr int64_t kUnixEpochSeconds = 2208988800;
+// Ticks from 1601-01-01 to 1970-01-01.
+constexpr uint64_t kTicksTo1970 = 116444736000000000ULL;
 
 } // namespace
 
@@ -42,6 +44,10 @@ int64_t systemTimeToMicros(const SYSTEMTIME& systemTime) {
     parts.tm_sec = systemTime.wSecond;
     int64_t seconds = int64_t(timegm(&parts)) + kUnixEpochSeconds;
     return seconds * 1000000 + int64_t(systemTime.wMilliseconds) * 1000;
+}
+
+FILETIME unixTimeToFileTime(int64_t seconds, uint32_t nanoseconds) {
+    return uint64_t(seconds) * 10000000ULL + kTicksTo1970 + nanoseconds / 100;
 }
 
 } // namespace tessel::win32

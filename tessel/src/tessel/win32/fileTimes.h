@@ -31,5 +31,8 @@ FILETIME millisToFileTime(int64_t millis);
 // carry over as they do for the time manager's records: month 13 is January of the
 // next year, day 0 the last day of the month before.
 int64_t systemTimeToMicros(const SYSTEMTIME& systemTime);
+// A Unix time (seconds and nanoseconds since 1970-01-01 UTC) as a file time; the
+// nanoseconds below a tick are dropped.
+FILETIME unixTimeToFileTime(int64_t seconds, uint32_t nanoseconds);
 
 } // namespace tessel::win32

@@ -1,0 +1,98 @@
+#include "tessel/CURI.h"
+#include "tessel/gui/services.h"
+#include "tessel/stringConv.h"
+#include "tessel/win32/CIcon.h"
+#include "tessel/win32/iconLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace tessel;
+using namespace tessel::win32;
+
+namespace {
+
+// Fixtures made with ImageMagick's convert.
+std::string fixture(const char* name) {
+    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "icons" / name).string();
+}
+
+P<IURI> fileURI(const std::string& path) {
+    return make<CURI>(String(u"file"), fromUTF8(path.c_str()), String(u""), String(), String(), String(), String());
+}
+
+// The loaded icon's pixels, owned by a CIcon that destroys the handle.
+struct SLoaded {
+    P<CIcon> icon;
+    std::shared_ptr<const SIconImage> image;
+};
+
+SLoaded load(const std::string& path, int32_t width, int32_t height) {
+    gui::registerServices();
+    const HICON handle = loadIcon(*fileURI(path), width, height, LR_LOADFROMFILE);
+    if (!handle)
+        return {};
+    return {make<CIcon>(handle, true), getIconImage(handle)};
+}
+
+std::vector<uint32_t> pixelsOf(const SIconImage& image) {
+    std::vector<uint32_t> pixels;
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+        pixels.push_back(uint32_t(image.rgba[i]) << 24 | uint32_t(image.rgba[i + 1]) << 16 |
+                         uint32_t(image.rgba[i + 2]) << 8 | image.rgba[i + 3]);
+    return pixels;
+}
+
+} // namespace
+
+TEST(IconFileDecoderTest, PngKeepsEveryPixelAndItsAlpha) {
+    SLoaded loaded = load(fixture("rgba4x2.png"), 0, 0);
+    ASSERT_NE(loaded.image, nullptr);
+    EXPECT_EQ(loaded.image->width, 4);
+    EXPECT_EQ(loaded.image->height, 2);
+    EXPECT_EQ(pixelsOf(*loaded.image), (std::vector<uint32_t>{0xFF0000FF, 0x00FF00FF, 0x0000FF80, 0x0A141E00,
+                                                              0xFFFFFFFF, 0x000000FF, 0xC86432FF, 0x01020340}));
+    int32_t width = 0, height = 0;
+    loaded.icon->getSize(width, height);
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 2);
+}
+
+TEST(IconFileDecoderTest, ScalesToTheAskedSize) {
+    SLoaded loaded = load(fixture("rgba4x2.png"), 8, 4);
+    ASSERT_NE(loaded.image, nullptr);
+    EXPECT_EQ(loaded.image->width, 8);
+    EXPECT_EQ(loaded.image->height, 4);
+    EXPECT_EQ(loaded.image->rgba.size(), 8u * 4u * 4u);
+
+    SLoaded icon = load(fixture("app.ico"), SM_CXSMICON, SM_CYSMICON);
+    ASSERT_NE(icon.image, nullptr);
+    EXPECT_EQ(icon.image->width, 16);
+    EXPECT_EQ(icon.image->height, 16);
+    EXPECT_EQ(pixelsOf(*icon.image)[0], 0x0080FFFFu);
+}
+
+TEST(IconFileDecoderTest, WhatIsNoImageGivesNoIcon) {
+    const std::filesystem::path text = std::filesystem::temp_directory_path() / "tessel-icon-not-an-image.png";
+    std::ofstream(text) << "not an image";
+    EXPECT_EQ(load(text.string(), 16, 16).image, nullptr);
+    std::filesystem::remove(text);
+    EXPECT_EQ(load(fixture("missing.png"), 16, 16).image, nullptr);
+    EXPECT_EQ(load(fixture(""), 16, 16).image, nullptr);
+}
+
+TEST(IconFileDecoderTest, HeadersDeclaringHugePicturesAreRefused) {
+    for (const char* name : {"wide5000x10.png", "wide5000x10.jpg", "wide5000x10.gif"})
+        EXPECT_EQ(load(fixture(name), 16, 16).image, nullptr) << name;
+    // The walk to a JPEG's frame header finds the real size, which passes.
+    SLoaded photo = load(fixture("photo20x30.jpg"), 0, 0);
+    ASSERT_NE(photo.image, nullptr);
+    EXPECT_EQ(photo.image->width, 20);
+    EXPECT_EQ(photo.image->height, 30);
+    EXPECT_EQ(photo.image->rgba[3], 0xFF);
+}
