@@ -5,6 +5,10 @@
 
 namespace tessel::win32 {
 
-class CPipeManager : public CObject, public virtual IPipeManager {};
+class CPipeManager : public CObject, public virtual IPipeManager {
+public:
+    P<IPipeServer> createPipeServer(const String& name) override;
+    P<IPipeClient> createPipeClient(const String& name) override;
+};
 
 } // namespace tessel::win32
