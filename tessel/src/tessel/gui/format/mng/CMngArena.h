@@ -1,0 +1,43 @@
+#pragma once
+
+// libmng.h pulls in jpeglib.h, which needs stdio.h first.
+#include <cstdio>
+
+#include <libmng.h>
+
+#include <unordered_set>
+
+namespace tessel::gui::format::mng {
+
+// The memory of one libmng handle. libmng loses some row buffers when it stops on
+// damaged data; whatever it has not given back is released with the arena. Every call
+// into libmng for a handle runs inside an CMngArena::Scope of the handle's arena.
+class CMngArena {
+public:
+    CMngArena() = default;
+    CMngArena(const CMngArena&) = delete;
+    CMngArena& operator=(const CMngArena&) = delete;
+    ~CMngArena();
+
+    class Scope {
+    public:
+        explicit Scope(CMngArena& arena);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        CMngArena* m_previous;
+    };
+
+private:
+    friend mng_ptr MNG_DECL mngAlloc(mng_size_t length);
+    friend void MNG_DECL mngFree(mng_ptr pointer, mng_size_t length);
+    std::unordered_set<void*> m_blocks;
+};
+
+// Zero-filled memory from the C heap, kept in the current arena.
+mng_ptr MNG_DECL mngAlloc(mng_size_t length);
+void MNG_DECL mngFree(mng_ptr pointer, mng_size_t length);
+
+} // namespace tessel::gui::format::mng
