@@ -1,3 +1,5 @@
+#include "FakeWindowSystem.h"
+
 #include "tessel/CException.h"
 #include "tessel/CGlobalObjFactory.h"
 #include "tessel/IArray.h"
@@ -31,7 +33,7 @@ void clearFactory() {
 }
 
 // Runs a check from its destructor, which the object's holder triggers.
-class DestructionProbe : public CObject, public virtual gui::IAnimationLoader, public virtual gui::IWindowSystem {
+class DestructionProbe : public FakeWindowSystem, public virtual gui::IAnimationLoader {
 public:
     explicit DestructionProbe(std::function<void()> check) : m_check(std::move(check)) {}
     ~DestructionProbe() override { m_check(); }

@@ -5,6 +5,9 @@
 
 namespace tessel::win32 {
 
-class CDynamicLibraryLoader : public CObject, public virtual IDynamicLibraryLoader {};
+class CDynamicLibraryLoader : public CObject, public virtual IDynamicLibraryLoader {
+public:
+    P<IDynamicLibrary> loadLibrary(const String& path) override;
+};
 
 } // namespace tessel::win32

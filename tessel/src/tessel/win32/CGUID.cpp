@@ -2,9 +2,11 @@
 
 #include "tessel/CException.h"
 #include "tessel/IString.h"
+#include "tessel/cast.h"
 #include "tessel/stringConv.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <uuid/uuid.h>
 
@@ -17,7 +19,8 @@ namespace {
 }
 
 // libuuid keeps every field big-endian; Windows stores the first three little-endian.
-IGUID::Bytes toWindowsLayout(const uuid_t value) {
+// Swapping the three fields converts either way.
+IGUID::Bytes swapFields(const uint8_t* value) {
     IGUID::Bytes bytes{};
     std::copy(value, value + 16, bytes.begin());
     std::reverse(bytes.begin(), bytes.begin() + 4);
@@ -31,7 +34,7 @@ IGUID::Bytes toWindowsLayout(const uuid_t value) {
 CGUID::CGUID() {
     uuid_t value;
     uuid_generate_random(value);
-    m_bytes = toWindowsLayout(value);
+    m_bytes = swapFields(value);
 }
 
 CGUID::CGUID(const String& text) {
@@ -45,11 +48,40 @@ CGUID::CGUID(const String& text) {
     uuid_t value;
     if (narrow.size() != 36 || narrow.find('\0') != std::string::npos || uuid_parse(narrow.c_str(), value) != 0)
         throwGUIDError();
-    m_bytes = toWindowsLayout(value);
+    m_bytes = swapFields(value);
+}
+
+String CGUID::toText() {
+    const Bytes value = swapFields(m_bytes.data());
+    char text[40] = "{";
+    uuid_unparse_upper(value.data(), text + 1);
+    std::strcat(text, "}");
+    return fromUTF8(text);
+}
+
+bool CGUID::equals(IGUID* other) {
+    IWin32GUID* guid = checkedCast<IWin32GUID>(other);
+    if (!guid)
+        return false;
+    GUID theirs;
+    guid->getGUID(theirs);
+    return std::memcmp(&theirs, m_bytes.data(), sizeof theirs) == 0;
+}
+
+P<IGUID> CGUID::parse(const String& text) {
+    try {
+        return make<CGUID>(text);
+    } catch (const CException&) {
+        return nullptr;
+    }
 }
 
 IGUID::Bytes CGUID::getBytes() const {
     return m_bytes;
+}
+
+void CGUID::getGUID(GUID& out) {
+    std::memcpy(&out, m_bytes.data(), sizeof out);
 }
 
 } // namespace tessel::win32

@@ -1,12 +1,17 @@
 #include "tessel/win32/CThreadImpl.h"
 
 #include "tessel/CException.h"
+#include "tessel/CMutexLock.h"
 #include "tessel/ISignalFactory.h"
+#include "tessel/processMutex.h"
 #include "tessel/stringConv.h"
 
 #include <cstdio>
+#include <sched.h>
 #include <string>
+#include <sys/resource.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace tessel::win32 {
 
@@ -16,6 +21,7 @@ CThreadImpl::CThreadImpl(const SThreadStart& start)
     if (!m_routine)
         throw CInvalidArgError(u"no routine", u"createThread", nullptr, &typeid(CThreadImpl));
     m_done->reset();
+    CMutexLock setUp(getProcessMutex());
     // The reference of the running thread; it is given back when the routine is done.
     addRef();
     try {
@@ -25,6 +31,8 @@ CThreadImpl::CThreadImpl(const SThreadStart& start)
         std::string text = std::string("Error creating thread (") + error.what() + ").";
         throw CError(fromUTF8(text.c_str()));
     }
+    // The id is there before anyone can ask for it or set a priority.
+    m_tid.wait(0);
 }
 
 CThreadImpl::~CThreadImpl() {
@@ -39,6 +47,9 @@ CThreadImpl::~CThreadImpl() {
 
 void CThreadImpl::run() {
     m_runningId = std::this_thread::get_id();
+    m_tid = gettid();
+    m_tid.notify_all();
+    // No exception leaves a thread: it is reported and the thread ends as usual.
     try {
         m_routine();
     } catch (const std::exception& error) {
@@ -50,6 +61,10 @@ void CThreadImpl::run() {
         m_storageManager->removeThread();
     } catch (...) {
         std::fputs("tessel: a thread's thread-local values could not be dropped\n", stderr);
+    }
+    {
+        std::lock_guard lock(m_lifeMutex);
+        m_ended = true;
     }
     m_done->set();
     // Whatever the routine captured and the owner go only now, so that an owner that
@@ -64,6 +79,45 @@ void CThreadImpl::join(int32_t timeoutMs) {
         throw CInvalidObjectStateError(u"a thread cannot wait for its own end", this);
     if (!m_done->wait(timeoutMs == 0 ? -1 : timeoutMs))
         throw CError(u"timeout for thread join reached");
+}
+
+int CThreadImpl::niceOfLevel(int32_t level) {
+    switch (level) {
+    case 0:
+        return 19;
+    case 1:
+        return 10;
+    case 2:
+        return 5;
+    case 4:
+        return -5;
+    case 5:
+        return -10;
+    case 6:
+        return -20;
+    default:
+        return 0;
+    }
+}
+
+void CThreadImpl::setPriority(int32_t level) {
+    std::lock_guard lock(m_lifeMutex);
+    if (m_ended)
+        return;
+    const pid_t tid = m_tid.load();
+    sched_param param{};
+    // Failures are ignored: without the right to raise a priority the thread keeps its own.
+    if (level == 0) {
+        sched_setscheduler(tid, SCHED_IDLE, &param);
+        return;
+    }
+    if (sched_getscheduler(tid) == SCHED_IDLE)
+        sched_setscheduler(tid, SCHED_OTHER, &param);
+    setpriority(PRIO_PROCESS, id_t(tid), niceOfLevel(level));
+}
+
+uint64_t CThreadImpl::getId() {
+    return uint64_t(m_tid.load());
 }
 
 } // namespace tessel::win32

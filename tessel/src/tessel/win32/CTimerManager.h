@@ -5,6 +5,9 @@
 
 namespace tessel::win32 {
 
-class CTimerManager : public CObject, public virtual ITimerManager {};
+class CTimerManager : public CObject, public virtual ITimerManager {
+public:
+    P<ITimer> createTimer() override;
+};
 
 } // namespace tessel::win32
