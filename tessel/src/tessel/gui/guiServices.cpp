@@ -12,8 +12,10 @@
 #include "tessel/gui/win32/CFontFactory.h"
 #include "tessel/gui/win32/CWindowSystem.h"
 #include "tessel/gui/win32/iconFileDecoder.h"
+#include "tessel/gui/win32/themeIconLoader.h"
 #include "tessel/services.h"
 #include "tessel/win32/iconLoader.h"
+#include "tessel/win32/systemIcons.h"
 
 namespace tessel {
 
@@ -68,6 +70,7 @@ void registerServices() {
     TAreaService<IImageScanConverterManager>::setCreator(&createImageScanConverterManager);
     TAreaService<IWindowSystem>::setCreator(&createWindowSystem);
     tessel::win32::setIconFileDecoder(&win32::decodeIconFile);
+    tessel::win32::setThemeIconLoader(&win32::loadThemeIcon);
 }
 
 } // namespace tessel::gui

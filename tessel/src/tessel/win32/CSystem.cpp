@@ -231,43 +231,35 @@ SIdleCallback** CSystem::getIdleCallbacks() {
 
 // Timer
 
-int CSystem::onTimerTick(void* data) {
-    // No exception may unwind through GLib: the loop call raises it.
-    try {
-        static_cast<CSystem*>(data)->work();
-    } catch (...) {
-        CMessageWindow::storePendingError(std::current_exception());
-    }
-    return G_SOURCE_CONTINUE;
+// The timer stores what a work cycle raises for the loop call to raise.
+void CSystem::onTimer(CWindowTimer*) {
+    work();
+}
+
+static int32_t timerRate(int32_t workerInterval) {
+    return workerInterval == 0 ? 100 : workerInterval < 20 ? 20 : workerInterval;
 }
 
 void CSystem::startTimer() {
-    const int32_t interval = CWorkerManager::getInterval();
-    m_timerInterval = interval == 0 ? 100 : interval < 20 ? 20 : interval;
-    m_timer = g_timeout_source_new(guint(m_timerInterval));
-    g_source_set_callback(m_timer, &CSystem::onTimerTick, this, nullptr);
-    g_source_set_name(m_timer, "tessel.win32.CSystem.timer");
-    g_source_attach(m_timer, m_messageWindow->getContext());
+    m_timer = make<CWindowTimer>(timerRate(CWorkerManager::getInterval()));
+    m_timer->addWeakListener(this);
+    m_timer->start();
 }
 
 void CSystem::stopTimer() {
     if (m_timer) {
-        g_source_destroy(m_timer);
-        g_source_unref(m_timer);
+        m_timer->stop();
+        m_timer->removeListener(this);
         m_timer = nullptr;
     }
-    m_timerInterval = 0;
 }
 
 void CSystem::applyTimerRule() {
     if (!m_timer)
         return;
-    const int32_t interval = CWorkerManager::getInterval();
-    const int32_t wanted = interval == 0 ? 100 : interval < 20 ? 20 : interval;
-    if (wanted != m_timerInterval) {
-        stopTimer();
-        startTimer();
-    }
+    const int32_t wanted = timerRate(CWorkerManager::getInterval());
+    if (wanted != m_timer->getInterval())
+        m_timer->setInterval(wanted);
 }
 
 void CSystem::setTimerEnabled(bool on) {
@@ -283,7 +275,7 @@ void CSystem::setTimerEnabled(bool on) {
 
 int32_t CSystem::getTimerInterval() {
     CMutexLock lock(m_mutex);
-    return m_timerInterval;
+    return m_timer && m_timer->isRunning() ? m_timer->getInterval() : 0;
 }
 
 // Worker manager, under the mutex

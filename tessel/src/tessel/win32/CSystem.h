@@ -12,6 +12,7 @@
 #include "tessel/TFrailArray.h"
 #include "tessel/win32/CFileSystem.h"
 #include "tessel/win32/CMessageWindow.h"
+#include "tessel/win32/CWindowTimer.h"
 #include "tessel/win32/IWin32SystemMessageHandler.h"
 #include "tessel/win32/CExecutionState.h"
 #include "tessel/win32/platformFacts.h"
@@ -24,7 +25,7 @@ namespace tessel::win32 {
 // The system service. Made on the thread that runs the main loop: its message window,
 // its timer and every work cycle belong to that thread's GLib main context, which wxGTK
 // runs too, so under wx the service's loop and wx's are one.
-class CSystem : public CWorkerManager, public virtual ISystem {
+class CSystem : public CWorkerManager, public virtual ISystem, public CWindowTimer::ITimerListener {
 public:
     // The wake-up message of a stop request.
     static constexpr uint32_t WakeUpMessage = 1357;
@@ -144,6 +145,8 @@ public:
     bool setExecutionState(uint32_t flags) override;
     P<IURI> getTargetURI(IURI* source, IURI* sourceBase, IURI* targetFolder) override;
     bool isProcessDPIAware() override;
+    // The service's own tick: one work cycle.
+    void onTimer(CWindowTimer* timer) override;
     int32_t getProcessDPIAwareness() override;
 
 protected:
@@ -158,13 +161,11 @@ private:
     void notifyWorkLoopListeners();
     // One iteration of the service's context; raises what a dispatch left behind.
     bool iterate(bool wait);
-    static int onTimerTick(void* data);
     static bool filterMessage(void* data, SWindowMessage& message);
 
     P<IPathes> m_pathService;
     bool m_timerEnabled = true;
-    GSource* m_timer = nullptr;
-    int32_t m_timerInterval = 0;
+    P<CWindowTimer> m_timer;
     TFrailArray<IWin32SystemMessageHandler> m_messageHandlers;
     TFrailArray<IWorkLoopListener> m_workLoopListeners;
     P<CMessageWindow> m_messageWindow;

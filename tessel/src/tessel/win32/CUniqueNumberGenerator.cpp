@@ -1,30 +1,33 @@
 #include "tessel/win32/CUniqueNumberGenerator.h"
 
-#include <chrono>
-#include <random>
-#include <sys/random.h>
+#include "tessel/win32/CGUID.h"
 
 namespace tessel::win32 {
 
 namespace {
 
-int64_t randomStart() {
-    uint64_t value = 0;
-    if (getrandom(&value, sizeof value, 0) != ssize_t(sizeof value)) {
-        std::random_device device;
-        value = (uint64_t(device()) << 32) ^ device() ^
-                uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    }
-    return int64_t(value);
-}
+class CScopedLock {
+public:
+    explicit CScopedLock(IMutex& mutex) : m_mutex(mutex) { m_mutex.lock(); }
+    ~CScopedLock() { m_mutex.unlock(); }
+    CScopedLock(const CScopedLock&) = delete;
+    CScopedLock& operator=(const CScopedLock&) = delete;
+
+private:
+    IMutex& m_mutex;
+};
 
 } // namespace
 
-CUniqueNumberGenerator::CUniqueNumberGenerator() : m_next(randomStart()) {}
+CUniqueNumberGenerator::CUniqueNumberGenerator() : m_mutex(createMutex()) {}
 
 uint64_t CUniqueNumberGenerator::generateUniqueNumber() {
-    // Wraps around only after 2^64 numbers.
-    return uint64_t(m_next.fetch_add(1, std::memory_order_relaxed));
+    CScopedLock lock(*m_mutex);
+    const IGUID::Bytes bytes = make<CGUID>()->getBytes();
+    uint64_t number = 0;
+    for (int i = 15; i >= 8; --i)
+        number = number << 8 | bytes[size_t(i)];
+    return number;
 }
 
 } // namespace tessel::win32

@@ -1,22 +1,23 @@
 #pragma once
 
 #include "tessel/CObject.h"
+#include "tessel/IMutex.h"
 #include "tessel/IUniqueNumberGenerator.h"
-
-#include <atomic>
 
 namespace tessel::win32 {
 
-// Counts up from a random start, so numbers never repeat within the process and are
-// unlikely to meet numbers that earlier runs stored.
+// Numbers from fresh GUIDs, so that numbers stored by earlier runs (documents, skins)
+// are not met again.
 class CUniqueNumberGenerator : public virtual IUniqueNumberGenerator, public CObject {
 public:
     CUniqueNumberGenerator();
 
+    // The last eight bytes of a new GUID, little-endian. A failed GUID raises CException
+    // "OS Error".
     uint64_t generateUniqueNumber() override;
 
 private:
-    std::atomic<int64_t> m_next;
+    P<IMutex> m_mutex;
 };
 
 } // namespace tessel::win32
