@@ -1,3 +1,4 @@
+#include "FreshProcess.h"
 #include "StreamTestSupport.h"
 
 #include "tessel/CConstArray.h"
@@ -150,23 +151,33 @@ P<CFileSystemManager> localManager() {
     return manager;
 }
 
-// Runs the work in a child process whose trash lies in the data folder: GLib reads
-// XDG_DATA_HOME once per process. The child's exit status: 0 done, 1 false, 2 an error.
-int inChildWithTrash(const std::string& dataHome, const std::function<bool()>& work) {
-    fflush(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-        int code = 2;
-        try {
-            code = work() ? 0 : 1;
-        } catch (...) {
-        }
-        _exit(code);
+// The local file system without a copy of its own, so the manager copies through streams.
+class CNoCopyFileSystem : public win32::CFileSystem {
+public:
+    void copyFile(const IURI&, const IURI&, bool, ICopyFileProgessListener*) override {
+        throw CMethodNotImplementedError(u"CNoCopyFileSystem::copyFile", this);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+};
+
+P<CFileSystemManager> fallbackManager() {
+    P<CFileSystemManager> manager = make<CFileSystemManager>();
+    manager->addFileSystem(make<CNoCopyFileSystem>().get());
+    return manager;
+}
+
+// Moves in a fresh process whose trash lies in the data folder (see FreshProcess.h);
+// `kind` is "file" or "folder". The exit status: 0 when the move went through.
+int moveInFreshProcess(const std::string& dataHome, const char* kind, const std::string& source,
+                       const std::string& target, bool overwrite) {
+    std::string log = dataHome + ".log";
+    int status = runTestInFreshProcess("FileSystemManagerTrashChild.DISABLED_Moves",
+                                       {"XDG_DATA_HOME=" + dataHome, std::string("TESSEL_MOVE=") + kind,
+                                        "TESSEL_MOVE_SOURCE=" + source, "TESSEL_MOVE_TARGET=" + target,
+                                        std::string("TESSEL_MOVE_OVERWRITE=") + (overwrite ? "1" : "0")},
+                                       log);
+    if (status != 0)
+        ADD_FAILURE() << readBytes(log);
+    return status;
 }
 
 int sh(const std::string& command) {
@@ -279,7 +290,7 @@ TEST(FileSystemManager, CopyChecksItsArgumentsFirst) {
 TEST(FileSystemManager, FallbackCopyThroughStreams) {
     TempFolder temp;
     std::vector<std::string> log;
-    P<CFileSystemManager> manager = localManager();
+    P<CFileSystemManager> manager = fallbackManager();
     // A file system that claims "file" too but has no copy of its own.
     P<CFakeFileSystem> noCopy = make<CFakeFileSystem>("nocopy", log, u"file");
     noCopy->copyIsDefault = true;
@@ -304,7 +315,7 @@ TEST(FileSystemManager, FallbackCopyThroughStreams) {
 
 TEST(FileSystemManager, FallbackCopyEdgeCases) {
     TempFolder temp;
-    P<CFileSystemManager> manager = localManager();
+    P<CFileSystemManager> manager = fallbackManager();
     writeBytes(temp.file("src"), "new");
     writeBytes(temp.file("dst"), "old");
     P<IURI> src = fileURI(temp.file("src"));
@@ -384,10 +395,7 @@ TEST(FileSystemManager, MoveFileTrashesTheSourceOnlyWhenTheCopyArrived) {
     std::vector<std::string> log;
     P<CFileSystemManager> manager = localManager();
     writeBytes(temp.file("a"), "A");
-    EXPECT_EQ(0, inChildWithTrash(temp.file("data"), [&] {
-                  manager->moveFile(*fileURI(temp.file("a")), *fileURI(temp.file("b")), false);
-                  return true;
-              }));
+    EXPECT_EQ(0, moveInFreshProcess(temp.file("data"), "file", temp.file("a"), temp.file("b"), false));
     EXPECT_EQ("A", readBytes(temp.file("data/Trash/files/a")));
     EXPECT_EQ("A", readBytes(temp.file("b")));
     EXPECT_FALSE(exists(temp.file("a")));
@@ -416,10 +424,7 @@ TEST(FileSystemManager, MoveFolderMatchesCpAndRefusesNesting) {
     EXPECT_THROW(manager->moveFolder(*src, *src, true), CInvalidArgError);
     EXPECT_THROW(manager->moveFolder(*src, *fileURI(temp.file("dst")), true), CInvalidArgError);
 
-    EXPECT_EQ(0, inChildWithTrash(temp.file("data"), [&] {
-                  manager->moveFolder(*src, *dst, false);
-                  return true;
-              }));
+    EXPECT_EQ(0, moveInFreshProcess(temp.file("data"), "folder", temp.file("src"), temp.file("dst"), false));
     EXPECT_FALSE(exists(temp.file("src")));
     EXPECT_EQ(0, sh("diff -r '" + temp.file("expected") + "' '" + temp.file("dst") + "'"));
 
@@ -433,10 +438,7 @@ TEST(FileSystemManager, MoveFolderMatchesCpAndRefusesNesting) {
     }
     EXPECT_TRUE(exists(temp.file("again/a.txt")));
     EXPECT_TRUE(exists(temp.file("other/stale")));
-    EXPECT_EQ(0, inChildWithTrash(temp.file("data"), [&] {
-                  manager->moveFolder(*folderURI(temp.file("again")), *folderURI(temp.file("other")), true);
-                  return true;
-              }));
+    EXPECT_EQ(0, moveInFreshProcess(temp.file("data"), "folder", temp.file("again"), temp.file("other"), true));
     EXPECT_FALSE(exists(temp.file("other/stale")));
     EXPECT_EQ(0, sh("diff -r '" + temp.file("expected") + "' '" + temp.file("other") + "'"));
 }
@@ -489,25 +491,37 @@ TEST(LocalFileSystem, UndoableDeleteGoesToTheTrash) {
     TempFolder temp;
     writeBytes(temp.file("victim.txt"), "keep me");
     std::string data = temp.file("data");
-    // GLib reads XDG_DATA_HOME once per process, so the trash is used in a child.
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        setenv("XDG_DATA_HOME", data.c_str(), 1);
-        P<IFileSystem> fileSystem = win32::createFileSystem();
-        bool trashed = fileSystem->deleteFile(*fileURI(temp.file("victim.txt")), true);
-        bool missing = fileSystem->deleteFile(*fileURI(temp.file("never.txt")), true);
-        _exit(trashed && !missing ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_EQ(0, runTestInFreshProcess("FileSystemManagerTrashChild.DISABLED_Deletes",
+                                       {"XDG_DATA_HOME=" + data, "TESSEL_DELETE_FOLDER=" + temp.file("")},
+                                       temp.file("child.log")))
+        << readBytes(temp.file("child.log"));
     EXPECT_FALSE(exists(temp.file("victim.txt")));
     EXPECT_EQ("keep me", readBytes(data + "/Trash/files/victim.txt"));
     std::string info = readBytes(data + "/Trash/info/victim.txt.trashinfo");
     EXPECT_NE(std::string::npos, info.find("[Trash Info]"));
     EXPECT_NE(std::string::npos, info.find("victim.txt"));
+}
+
+// The children of the trash tests, run in fresh processes only (see FreshProcess.h).
+TEST(FileSystemManagerTrashChild, DISABLED_Moves) {
+    std::string kind = freshProcessSetting("TESSEL_MOVE");
+    std::string source = freshProcessSetting("TESSEL_MOVE_SOURCE");
+    std::string target = freshProcessSetting("TESSEL_MOVE_TARGET");
+    bool overwrite = freshProcessSetting("TESSEL_MOVE_OVERWRITE") == "1";
+    ASSERT_TRUE(kind == "file" || kind == "folder");
+    P<CFileSystemManager> manager = localManager();
+    if (kind == "file")
+        manager->moveFile(*fileURI(source), *fileURI(target), overwrite);
+    else
+        manager->moveFolder(*folderURI(source), *folderURI(target), overwrite);
+}
+
+TEST(FileSystemManagerTrashChild, DISABLED_Deletes) {
+    std::string folder = freshProcessSetting("TESSEL_DELETE_FOLDER");
+    ASSERT_FALSE(folder.empty());
+    P<IFileSystem> fileSystem = win32::createFileSystem();
+    EXPECT_TRUE(fileSystem->deleteFile(*fileURI(folder + "/victim.txt"), true));
+    EXPECT_FALSE(fileSystem->deleteFile(*fileURI(folder + "/never.txt"), true));
 }
 
 TEST(FileSystemManager, ServiceAccessorRegistersTheLocalFileSystem) {

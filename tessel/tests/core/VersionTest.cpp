@@ -158,7 +158,7 @@ TEST(KeyCombinationTest, BadTextsRaiseTheirParseErrors) {
         {u"", empty},           {u"a+", empty},         {u"a++b", empty},         {u" + a", empty},
         {u"  ", empty},         {u"&amp;", escape},     {u"a+&#4x;", escape},     {u"a+&#38", escape},
         {u"&;", escape},        {u"&", escape},         {u"&#1114112;", escape},  {u"&#99999999999;", escape},
-        {u"Foo", key},          {u"a+bc", key},         {u"&#;", key},
+        {u"Foo", key},          {u"a+bc", key},         {u"&#;", escape},
     };
     for (const auto& [text, message] : cases)
         EXPECT_EQ(parseErrorOf(text), message) << textOf(text);

@@ -11,8 +11,10 @@
 #include "tessel/gui/CWindowSystemRegistry.h"
 #include "tessel/gui/win32/CFontFactory.h"
 #include "tessel/gui/win32/CWindowSystem.h"
+#include "tessel/gui/win32/CWxDisplayProvider.h"
 #include "tessel/gui/win32/iconFileDecoder.h"
 #include "tessel/gui/win32/themeIconLoader.h"
+#include "tessel/gui/win32/keyStateReader.h"
 #include "tessel/services.h"
 #include "tessel/win32/iconLoader.h"
 #include "tessel/win32/systemIcons.h"
@@ -71,6 +73,8 @@ void registerServices() {
     TAreaService<IWindowSystem>::setCreator(&createWindowSystem);
     tessel::win32::setIconFileDecoder(&win32::decodeIconFile);
     tessel::win32::setThemeIconLoader(&win32::loadThemeIcon);
+    tessel::win32::setKeyStateReader(&win32::readKeyState);
+    tessel::win32::setDisplayProvider(make<win32::CWxDisplayProvider>());
 }
 
 } // namespace tessel::gui

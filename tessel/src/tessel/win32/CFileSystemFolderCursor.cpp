@@ -2,24 +2,39 @@
 
 #include "tessel/CException.h"
 #include "tessel/stringConv.h"
+#include "tessel/win32/CFileSystem.h"
 #include "tessel/win32/localPath.h"
+#include "tessel/win32/utf8Text.h"
 
 #include <fnmatch.h>
 
 namespace tessel::win32 {
 
+namespace {
+
+// A wild-card pattern as the shell reads it: "*" and "?" only, so a bracket stands for
+// itself, and "*.*" matches names without a dot too.
+std::string matchPattern(const String& pattern) {
+    std::string text = utf8Of(pattern);
+    if (text.empty() || text == "*" || text == "*.*")
+        return {};
+    std::string result;
+    for (char c : text) {
+        if (c == '[')
+            result += "[[]";
+        else
+            result.push_back(c);
+    }
+    return result;
+}
+
+} // namespace
+
 CFileSystemFolderCursor::CFileSystemFolderCursor(const IURI& folder, const String& pattern)
-    : m_folder(folder), m_path(toLocalPath(folder)) {
-    String utf8 = toUTF8(pattern);
-    if (!utf8->isEmpty())
-        m_pattern.assign(reinterpret_cast<const char*>(utf8->getData()), size_t(utf8->getByteLength()));
-    if (m_pattern == "*")
-        m_pattern.clear();
+    : m_path(toLocalPath(folder)), m_pattern(matchPattern(pattern)) {
     if (!m_path.empty()) {
         if (m_path.back() != '/')
             m_path.push_back('/');
-        if (!folder.isFolder())
-            m_folder.assign(*toFileURI(m_path, true));
         m_dir = ::opendir(m_path.c_str());
     }
 }
@@ -40,10 +55,12 @@ bool CFileSystemFolderCursor::next() {
         std::string name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        if (!m_pattern.empty() && ::fnmatch(m_pattern.c_str(), name.c_str(), 0) != 0)
+        if (!m_pattern.empty() && ::fnmatch(m_pattern.c_str(), name.c_str(), FNM_NOESCAPE | FNM_CASEFOLD) != 0)
             continue;
         m_name = name;
         m_item = SLocalItem{};
+        m_iconValid[0] = m_iconValid[1] = false;
+        m_icon[0] = m_icon[1] = nullptr;
         // A dangling link is still an entry: a file without size or times.
         readLocalItem(m_path + name, m_name, m_item);
         return true;
@@ -112,15 +129,16 @@ void CFileSystemFolderCursor::setAttributes(int32_t attributes) {
 }
 
 P<IURI> CFileSystemFolderCursor::getURI() {
-    String name = getName();
-    if (m_item.folder)
-        name = name + u"/";
-    CURI reference(String(), name, String(), String(), String(), String(), String());
-    return make<CURI>(m_folder, reference);
+    return toFileURI(m_path + m_name, m_item.folder);
 }
 
-P<IURI> CFileSystemFolderCursor::getIconURI(bool) {
-    return nullptr;
+P<IURI> CFileSystemFolderCursor::getIconURI(bool open) {
+    int slot = open ? 1 : 0;
+    if (!m_iconValid[slot]) {
+        m_icon[slot] = CFileSystem::getShellIcon(*getURI(), open);
+        m_iconValid[slot] = true;
+    }
+    return m_icon[slot];
 }
 
 String CFileSystemFolderCursor::getTypeName() {

@@ -11,8 +11,9 @@
 namespace tessel::win32 {
 
 // Walks one local folder in the order the system lists it, without "." and "..". The
-// pattern is a shell wild-card pattern ("*" or empty for every entry). A folder that
-// cannot be read gives no entries.
+// pattern is a shell wild-card pattern ("*", "*.*" or empty for every entry), matched
+// without regard to case. An entry's facts are those of the item a link leads to. A
+// folder that cannot be read gives no entries.
 class CFileSystemFolderCursor : public CObject, public virtual IFileObjectCursor {
 public:
     CFileSystemFolderCursor(const IURI& folder, const String& pattern);
@@ -43,12 +44,13 @@ public:
     String getTypeName() override;
 
 private:
-    CURI m_folder;
     std::string m_path;
     std::string m_pattern;
     DIR* m_dir = nullptr;
     std::string m_name;
     SLocalItem m_item;
+    bool m_iconValid[2] = {false, false};
+    P<IURI> m_icon[2];
 };
 
 } // namespace tessel::win32
