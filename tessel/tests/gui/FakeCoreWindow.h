@@ -7,9 +7,12 @@
 #include "tessel/gui/ICoreFrameWindow.h"
 #include "tessel/gui/IFont.h"
 #include "tessel/gui/IFrameWindow.h"
+#include "tessel/gui/IModalFrameWindow.h"
 #include "tessel/gui/IMouseCursor.h"
 #include "tessel/gui/IWindow.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,40 @@ public:
         while (triggers->hasMoreElements())
             keyTriggers.emplace_back(tessel::queryCast<tessel::IKeyTrigger>(triggers->next().get()));
         acceptsFiles = window->acceptsFiles();
+        if (auto* frame = tessel::queryCast<tessel::gui::IFrameWindow>(window))
+            readFrame(frame);
+    }
+
+    // A native frame is made at the frame's rectangle, with its frame state.
+    void readFrame(tessel::gui::IFrameWindow* frame) {
+        rect = frame->getRect();
+        resizable = frame->isResizable();
+        alwaysOnTop = frame->isAlwaysOnTop();
+        opacity = frame->getOpacity();
+        shape = frame->getShape();
+        destroyAction = frame->getCloseAction();
+        maximized = frame->isMaximized();
+        owner = frame->getOwner().get();
+        P<tessel::IFrailEnum> entries = frame->getFrameWindowListeners();
+        while (entries->hasMoreElements()) {
+            tessel::PFrail<tessel::IBase> entry = entries->next();
+            frameListeners.add(tessel::queryCast<tessel::gui::IFrameWindowListener>(entry.get()), entry.isOwning());
+        }
+    }
+
+    // The user's close box: the first listener (last added first) that says false keeps
+    // the window open; otherwise all hear onClose and a running loop ends with the close
+    // result. True when the window closed.
+    bool requestClose() {
+        auto* frame = tessel::queryCast<tessel::gui::IFrameWindow>(window);
+        for (int32_t i = frameListeners.getCount() - 1; i >= 0; --i) {
+            if (!frameListeners.get(i)->canClose(frame))
+                return false;
+        }
+        frameListeners.notifyAll([frame](tessel::gui::IFrameWindowListener* l) { l->onClose(frame); });
+        if (modalFrame && loopRunning && !loopEnded)
+            modalFrame->endModal(closeResult);
+        return true;
     }
 
     std::vector<std::string> calls;
@@ -174,27 +211,46 @@ public:
     void childFocusChanged(tessel::IBase*) override { record("childFocusChanged"); }
 
     // Frame and modal frame windows.
-    void setResizable(bool) override { record("setResizable"); }
-    void setAlwaysOnTop(bool) override { record("setAlwaysOnTop"); }
-    void setShape(tessel::gui::IMask*) override { record("setShape"); }
-    void setOpacity(double) override { record("setOpacity"); }
+    void setResizable(bool value) override { record("setResizable"), resizable = value; }
+    void setAlwaysOnTop(bool value) override { record("setAlwaysOnTop"), alwaysOnTop = value; }
+    void setShape(tessel::gui::IMask* value) override { record("setShape"), shape = value; }
+    void setOpacity(double value) override { record("setOpacity"), opacity = value; }
     void setDestroyAction(tessel::IAction* action) override { record("setDestroyAction"), destroyAction = action; }
     P<tessel::IAction> getDestroyAction() override { return destroyAction; }
-    void addFrameWindowListener(tessel::gui::IFrameWindowListener*, bool) override { record("addFrameWindowListener"); }
-    bool removeFrameWindowListener(tessel::gui::IFrameWindowListener*) override {
-        return record("removeFrameWindowListener"), true;
+    void addFrameWindowListener(tessel::gui::IFrameWindowListener* l, bool owning) override {
+        record("addFrameWindowListener"), frameListeners.add(l, owning);
+    }
+    bool removeFrameWindowListener(tessel::gui::IFrameWindowListener* l) override {
+        return record("removeFrameWindowListener"), frameListeners.remove(l);
     }
     void centerOnWorkArea() override { record("centerOnWorkArea"); }
     void setMaximized(bool value) override { record("setMaximized"), maximized = value; }
     bool isMaximized() override { return maximized; }
-    tessel::CRect getRestoredRect() override { return rect; }
+    tessel::CRect getRestoredRect() override { return restoredRect ? *restoredRect : rect; }
     void setCloseResult(int32_t value) override { record("setCloseResult"), closeResult = value; }
-    int32_t runModal() override { return record("runModal"), modalResult; }
-    void endModal(int32_t value) override { record("endModal"), modalResult = value; }
+    // The loop runs `inModal`, standing for the messages it pumps.
+    int32_t runModal() override {
+        record("runModal");
+        loopRunning = true;
+        loopEnded = false;
+        if (inModal)
+            inModal();
+        loopRunning = false;
+        return modalResult;
+    }
+    void endModal(int32_t value) override { record("endModal"), modalResult = value, loopEnded = true; }
 
     P<tessel::IAction> destroyAction;
     bool maximized = false;
     int32_t closeResult = 0, modalResult = 0;
+    bool resizable = true, alwaysOnTop = false, loopRunning = false, loopEnded = false;
+    double opacity = 1.0;
+    P<tessel::gui::IMask> shape;
+    tessel::gui::IWindow* owner = nullptr;     // not held: the window system holds the factories
+    std::optional<tessel::CRect> restoredRect; // none: the current rectangle
+    tessel::TFrailArray<tessel::gui::IFrameWindowListener> frameListeners;
+    tessel::gui::IModalFrameWindow* modalFrame = nullptr;
+    std::function<void()> inModal;
 
     static std::string utf8(const String& value) {
         std::string out;
@@ -251,14 +307,19 @@ public:
         last = tessel::make<FakeCoreWindow>(frame, nullptr, properties);
         result = last;
     }
-    void adopt(tessel::P<tessel::gui::ICoreFrameWindow>& result, tessel::gui::IFrameWindow* frame, void*) override {
+    void adopt(tessel::P<tessel::gui::ICoreFrameWindow>& result, tessel::gui::IFrameWindow* frame,
+               void* nativeWindow) override {
         create(result, frame, {});
+        adopted = nativeWindow;
     }
-    // The modal frame's view is only declared here: its core reads nothing from it.
-    void create(tessel::P<tessel::gui::ICoreModalFrameWindow>& result, tessel::gui::IModalFrameWindow*,
+    // The modal core takes the frame's result as its close result.
+    void create(tessel::P<tessel::gui::ICoreModalFrameWindow>& result, tessel::gui::IModalFrameWindow* frame,
                 tessel::gui::SCreationProperties properties) override {
-        last = tessel::make<FakeCoreWindow>(nullptr, nullptr, properties);
+        last = tessel::make<FakeCoreWindow>(frame, nullptr, properties);
+        last->modalFrame = frame;
+        last->closeResult = frame->getResult();
         result = last;
     }
     tessel::P<FakeCoreWindow> last;
+    void* adopted = nullptr; // the native window of the last adopt
 };

@@ -28,10 +28,11 @@ public:
         return nullptr;
     }
     tessel::gui::CSize getScreenSize() override { return {1024, 768}; }
-    tessel::CPoint getPointerPosition() override { return {}; }
+    tessel::CPoint getPointerPosition() override { return pointer; }
     tessel::CRect getWorkArea() override { return {0, 0, 1024, 740}; }
     void setWorkerTimerEnabled(bool) override { calls.push_back("setWorkerTimerEnabled"); }
     tessel::P<tessel::gui::IDraw> createImageDraw(const tessel::gui::CSize&) override { return nullptr; }
 
     tessel::P<tessel::gui::IFont> defaultFont;
+    tessel::CPoint pointer; // in screen coordinates
 };

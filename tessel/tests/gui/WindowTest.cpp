@@ -6,8 +6,8 @@
 #include "tessel/CKeyTrigger.h"
 #include "tessel/CNoSuchObjectError.h"
 #include "tessel/CValueList.h"
+#include "tessel/gui/CFrameWindow.h"
 #include "tessel/gui/CWindow.h"
-#include "tessel/gui/IFrameWindow.h"
 #include "tessel/gui/coreWindowFactoryIds.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +39,6 @@ protected:
             ->create(this, getParentCoreWindow().get(), getCreationProperties());
     }
 };
-
-class TestFrame : public TestWindow, public virtual IFrameWindow {};
 
 class Font : public CObject, public virtual IFont {
 public:
@@ -442,7 +440,9 @@ TEST_F(WindowTest, HintsConvertThroughTheFrame) {
 
 TEST_F(WindowTest, ScreenRectAddsOffsetsUpToTheFrame) {
     P<TestWindow> desktop = make<TestWindow>();
-    P<TestFrame> frame = make<TestFrame>();
+    P<FakeCoreFrameWindowFactory> frames = make<FakeCoreFrameWindowFactory>();
+    system->addCoreWindowFactory(CoreFrameWindowFactoryName, frames.get());
+    P<CFrameWindow> frame = make<CFrameWindow>(0, u"", nullptr, nullptr, system.get());
     P<TestWindow> panel = make<TestWindow>(), button = make<TestWindow>();
     root->addChild(desktop.get(), nullptr);
     desktop->setRect({1000, 1000, 2000, 2000});
@@ -450,7 +450,7 @@ TEST_F(WindowTest, ScreenRectAddsOffsetsUpToTheFrame) {
     frame->addChild(panel.get(), nullptr);
     panel->addChild(button.get(), nullptr);
     frame->setRect({100, 200, 400, 300});
-    frame->core()->clientOffset = {4, 20};
+    frames->last->clientOffset = {4, 20};
     panel->setRect({10, 10, 200, 100});
     panel->core()->clientOffset = {1, 1};
     button->setRect({3, 5, 50, 20});

@@ -197,9 +197,12 @@ protected:
     P<ICoreWindow> getParentCoreWindow();
     // The creation settings as the factories take them.
     SCreationProperties getCreationProperties();
+    // Last registered first.
+    void notifyRectListeners();
+    // Writes the flag only: neither the core window nor the listeners hear of it.
+    void setVisibleFlag(bool visible) { m_visible = visible; }
 
 private:
-    void notifyRectListeners();
     std::vector<P<IWindow>>::iterator findChildEntry(IWindow* child);
 
     String m_text;
