@@ -1,4 +1,5 @@
 #include "CoreTestText.h"
+#include "DateParserTestSupport.h"
 #include "StreamTestSupport.h"
 #include "tessel/CDateTime.h"
 #include "tessel/CDateTimeParserRFC2822.h"
@@ -13,23 +14,6 @@
 using namespace tessel;
 
 namespace {
-
-constexpr int64_t kUnixEpochMicros = 2208988800000000;
-
-struct Fields {
-    int32_t year, month, day, hour, minute, second, zone;
-};
-
-void expectFields(const P<CDateTime>& value, const Fields& want, const std::string& text) {
-    ASSERT_NE(value.get(), nullptr) << text;
-    EXPECT_EQ(value->getYear(), want.year) << text;
-    EXPECT_EQ(value->getMonth(), want.month) << text;
-    EXPECT_EQ(value->getDay(), want.day) << text;
-    EXPECT_EQ(value->getHour(), want.hour) << text;
-    EXPECT_EQ(value->getMinute(), want.minute) << text;
-    EXPECT_EQ(value->getSecond(), want.second) << text;
-    EXPECT_EQ(value->getZone(), want.zone) << text;
-}
 
 // "name: message" of the failure.
 std::string failure(CDateTimeParserRFC2822& parser, const char* text) {

@@ -1,4 +1,5 @@
 #include "CoreTestText.h"
+#include "DateParserTestSupport.h"
 #include "StreamTestSupport.h"
 #include "tessel/CDateTime.h"
 #include "tessel/CException.h"
@@ -11,23 +12,6 @@
 using namespace tessel;
 
 namespace {
-
-constexpr int64_t kUnixEpochMicros = 2208988800000000;
-
-struct Fields {
-    int32_t year, month, day, hour, minute, second, zone;
-};
-
-void expectFields(const P<CDateTime>& value, const Fields& want, const std::string& text) {
-    ASSERT_NE(value.get(), nullptr) << text;
-    EXPECT_EQ(value->getYear(), want.year) << text;
-    EXPECT_EQ(value->getMonth(), want.month) << text;
-    EXPECT_EQ(value->getDay(), want.day) << text;
-    EXPECT_EQ(value->getHour(), want.hour) << text;
-    EXPECT_EQ(value->getMinute(), want.minute) << text;
-    EXPECT_EQ(value->getSecond(), want.second) << text;
-    EXPECT_EQ(value->getZone(), want.zone) << text;
-}
 
 std::string parseError(CISO8601Parser& parser, const char* text) {
     try {

@@ -26,16 +26,9 @@ using streamtest::fileURI;
 using streamtest::readBytes;
 using streamtest::writeBytes;
 
-namespace {
+using storetest::names;
 
-std::vector<std::string> names(const P<IConstEnum>& items) {
-    std::vector<std::string> result;
-    while (items->hasMoreElements()) {
-        P<IBase> item = items->next();
-        result.push_back(textOf(String(checkedCast<IString>(item.get()))));
-    }
-    return result;
-}
+namespace {
 
 class JsonValueStoreFile : public ::testing::Test {
 protected:

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "CoreTestText.h"
 #include "StreamTestSupport.h"
 
 #include "tessel/CMemoryIOStream.h"
+#include "tessel/IConstEnum.h"
+#include "tessel/IString.h"
+#include "tessel/cast.h"
 #include "tessel/IMemoryBlock.h"
 #include "tessel/P.h"
 
@@ -18,6 +22,16 @@
 #include <vector>
 
 namespace storetest {
+
+// The texts of an enumeration of strings, in its order.
+inline std::vector<std::string> names(const tessel::P<tessel::IConstEnum>& items) {
+    std::vector<std::string> result;
+    while (items->hasMoreElements()) {
+        tessel::P<tessel::IBase> item = items->next();
+        result.push_back(textOf(tessel::String(tessel::checkedCast<tessel::IString>(item.get()))));
+    }
+    return result;
+}
 
 inline tessel::P<tessel::CMemoryIOStream> streamWith(const std::string& bytes, const tessel::IURI* uri = nullptr) {
     tessel::P<tessel::CMemoryIOStream> stream = tessel::make<tessel::CMemoryIOStream>(nullptr, uri);

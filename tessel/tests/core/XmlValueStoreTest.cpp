@@ -32,18 +32,11 @@ using streamtest::fileURI;
 using streamtest::readBytes;
 using streamtest::writeBytes;
 
+using storetest::names;
+
 namespace {
 
 const std::string kBOM = "\xEF\xBB\xBF";
-
-std::vector<std::string> names(const P<IConstEnum>& items) {
-    std::vector<std::string> result;
-    while (items->hasMoreElements()) {
-        P<IBase> item = items->next();
-        result.push_back(textOf(String(checkedCast<IString>(item.get()))));
-    }
-    return result;
-}
 
 // A store for a file in a private folder, and checks on what the file holds.
 class XmlValueStoreFile : public ::testing::Test {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "tessel/CArray.h"
 #include "tessel/IConstEnum.h"
+#include "tessel/cast.h"
 #include "tessel/IString.h"
 #include "tessel/String.h"
 
@@ -33,5 +35,15 @@ private:
     };
     std::map<String, Loader*, Less> m_entries;
 };
+
+// Every extension of every loader of the list that is a Loader, in list order.
+template <class Loader> P<IConstEnum> collectLoaderExtensions(IArray* loaders) {
+    P<IArray> all = make<CArray>(10);
+    for (int32_t i = 0; i < loaders->getSize(); ++i) {
+        if (auto* loader = queryCast<Loader>(loaders->get(i)))
+            all->addAll(loader->getExtensions().get());
+    }
+    return all->getConstEnum();
+}
 
 } // namespace tessel::gui

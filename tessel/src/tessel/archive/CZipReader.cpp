@@ -1,6 +1,7 @@
 #include "tessel/archive/zip/CZipReader.h"
 
 #include "archiveText.h"
+#include "minizipSeek.h"
 #include "tessel/CDateTime.h"
 #include "tessel/CException.h"
 #include "tessel/ISeekableInStream.h"
@@ -62,23 +63,7 @@ struct CZipReader::SMinizip {
 
     static long ZCALLBACK seek(voidpf opaque, voidpf, ZPOS64_T offset, int origin) {
         try {
-            ISeekableInStream* stream = seekable(opaque);
-            if (!stream)
-                return -1;
-            const auto distance = static_cast<int64_t>(offset);
-            switch (origin) {
-            case ZLIB_FILEFUNC_SEEK_SET:
-                stream->seek(distance);
-                return 0;
-            case ZLIB_FILEFUNC_SEEK_CUR:
-                stream->seekRelative(distance);
-                return 0;
-            case ZLIB_FILEFUNC_SEEK_END:
-                stream->seekFromEnd(distance);
-                return 0;
-            default:
-                return -1;
-            }
+            return seekByOrigin(seekable(opaque), offset, origin);
         } catch (...) {
             return -1;
         }

@@ -1,6 +1,7 @@
 #include "tessel/archive/zip/CZipWriter.h"
 
 #include "archiveText.h"
+#include "minizipSeek.h"
 #include "tessel/CDateTime.h"
 #include "tessel/CException.h"
 #include "tessel/CMemoryBlock.h"
@@ -63,21 +64,7 @@ struct CZipWriter::SMinizip {
 
     static long ZCALLBACK seek(voidpf opaque, voidpf, ZPOS64_T offset, int origin) {
         try {
-            CMemoryIOStream* output = outputOf(opaque);
-            const auto distance = static_cast<int64_t>(offset);
-            switch (origin) {
-            case ZLIB_FILEFUNC_SEEK_SET:
-                output->seek(distance);
-                return 0;
-            case ZLIB_FILEFUNC_SEEK_CUR:
-                output->seekRelative(distance);
-                return 0;
-            case ZLIB_FILEFUNC_SEEK_END:
-                output->seekFromEnd(distance);
-                return 0;
-            default:
-                return -1;
-            }
+            return seekByOrigin(outputOf(opaque), offset, origin);
         } catch (...) {
             return -1;
         }

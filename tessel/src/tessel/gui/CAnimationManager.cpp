@@ -69,12 +69,7 @@ P<IAnimation> CAnimationManager::load(const IURI& uri, IValueList* options, bool
 }
 
 P<IConstEnum> CAnimationManager::getExtensions() {
-    P<IArray> all = make<CArray>(10);
-    for (int32_t i = 0; i < m_loaders->getSize(); ++i) {
-        if (auto* loader = queryCast<IAnimationLoader>(m_loaders->get(i)))
-            all->addAll(loader->getExtensions().get());
-    }
-    return all->getConstEnum();
+    return collectLoaderExtensions<IAnimationLoader>(m_loaders);
 }
 
 } // namespace tessel::gui

@@ -112,12 +112,7 @@ P<IImage> CImageManager::load(const IURI& uri, IValueList* options, bool flag) {
 }
 
 P<IConstEnum> CImageManager::getExtensions() {
-    P<IArray> all = make<CArray>(10);
-    for (int32_t i = 0; i < m_loaders->getSize(); ++i) {
-        if (auto* loader = queryCast<IImageLoader>(m_loaders->get(i)))
-            all->addAll(loader->getExtensions().get());
-    }
-    return all->getConstEnum();
+    return collectLoaderExtensions<IImageLoader>(m_loaders);
 }
 
 bool CImageManager::canSave(int32_t type, int32_t option, bool flag) {

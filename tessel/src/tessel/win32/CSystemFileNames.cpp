@@ -8,6 +8,7 @@
 #include "tessel/IString.h"
 #include "tessel/IURI.h"
 #include "tessel/stringConv.h"
+#include "tessel/utf8Sequence.h"
 
 #include <cstdio>
 #include <string>
@@ -49,21 +50,8 @@ bool isForbidden(char32_t character, bool inPath) {
 }
 
 void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
+    uint8_t bytes[4];
+    out.append(reinterpret_cast<const char*>(bytes), size_t(utf8EncodeSequence(c, bytes)));
 }
 
 // The text with every forbidden character replaced, then trimmed of spaces. A null
