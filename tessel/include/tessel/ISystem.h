@@ -13,8 +13,10 @@
 namespace tessel {
 
 class IAction;
+class IArray;
 class ICopyFileProgessListener;
 class IFileInformation;
+class IProcessorInformation;
 class IURI;
 class IWorkLoopListener;
 class COSVersionInfo;
@@ -46,6 +48,7 @@ public:
     virtual uint32_t getProcessID() = 0;
     virtual COSVersionInfo getOSVersionInfo() = 0;
     virtual int32_t getProcessorCount() = 0;
+    virtual P<IProcessorInformation> getProcessorInformation() = 0;
     virtual SIdleCallback** getIdleCallbacks() = 0;
     virtual void openWithShell(IURI* uri) = 0;
 
@@ -123,6 +126,13 @@ public:
     virtual void addWorkLoopListener(IWorkLoopListener* listener) = 0;
     virtual void addOwnedWorkLoopListener(IWorkLoopListener* listener) = 0;
     virtual bool removeWorkLoopListener(IWorkLoopListener* listener) = 0;
+    // The displays of the desktop, of IDisplayInformation; none without a GUI.
+    virtual P<IArray> getDisplayDevices() = 0;
+    // The graphics adapters, of IGraphicsAdapter.
+    virtual P<IArray> getGraphicsAdapters() = 0;
+    // The Ethernet and Wi-Fi adapters, of INetworkAdapterInformation: no loopback,
+    // tunnel or bridge.
+    virtual P<IEnum> getNetworkAdapters() = 0;
     virtual String makeValidFileName(const String& name, const String& replacement) = 0;
     virtual String makeValidPath(const String& path, const String& replacement, bool allowDriveColon) = 0;
     virtual bool setExecutionState(uint32_t flags) = 0;

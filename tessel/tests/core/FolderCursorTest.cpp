@@ -185,7 +185,8 @@ TEST_F(FolderCursorTest, AttributesComeFromTheDisk) {
     int64_t created = plain->getCreatedTimeMicros();
     plain->setCreatedTimeMicros(0);
     EXPECT_EQ(plain->getCreatedTimeMicros(), created);
-    EXPECT_FALSE(plain->getIconURI(false));
+    ASSERT_TRUE(plain->getIconURI(false));
+    EXPECT_TRUE(plain->getIconURI(false)->isScheme(u"winsysicon"));
     EXPECT_EQ(textOf(plain->getTypeName()), "");
 }
 

@@ -12,10 +12,12 @@
 #include "tessel/gui/win32/CFontFactory.h"
 #include "tessel/gui/win32/CWindowSystem.h"
 #include "tessel/gui/win32/CWxDisplayProvider.h"
+#include "tessel/gui/win32/displayFacts.h"
 #include "tessel/gui/win32/iconFileDecoder.h"
 #include "tessel/gui/win32/themeIconLoader.h"
 #include "tessel/gui/win32/keyStateReader.h"
 #include "tessel/services.h"
+#include "tessel/win32/displayDevices.h"
 #include "tessel/win32/iconLoader.h"
 #include "tessel/win32/systemIcons.h"
 
@@ -75,6 +77,7 @@ void registerServices() {
     tessel::win32::setThemeIconLoader(&win32::loadThemeIcon);
     tessel::win32::setKeyStateReader(&win32::readKeyState);
     tessel::win32::setDisplayProvider(make<win32::CWxDisplayProvider>());
+    tessel::win32::setDisplayDeviceReader(&tessel::win32::readDisplays);
 }
 
 } // namespace tessel::gui

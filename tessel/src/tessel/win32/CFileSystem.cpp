@@ -8,6 +8,7 @@
 #include "tessel/IFileInformation.h"
 #include "tessel/IFileSystemVolume.h"
 #include "tessel/IIcon.h"
+#include "tessel/IIconFactory.h"
 #include "tessel/IStreamFactory.h"
 #include "tessel/IString.h"
 #include "tessel/IStringLocalizer.h"
@@ -17,6 +18,7 @@
 #include "tessel/win32/CFileSystemFileObject.h"
 #include "tessel/win32/CFileSystemFolderCursor.h"
 #include "tessel/win32/CFileSystemVolume.h"
+#include "tessel/win32/CIconFactory.h"
 #include "tessel/win32/CItemIDList.h"
 #include "tessel/win32/CMountTableWatch.h"
 #include "tessel/win32/IWin32FileSystemVolume.h"
@@ -249,8 +251,8 @@ P<CItemIDList> CFileSystem::getIDListFromPath(const String&) {
     throw CMethodNotImplementedError(u"CFileSystem::getIDListFromPath", this);
 }
 
-P<IURI> CFileSystem::getShellIcon(const IURI&, bool) {
-    return nullptr;
+P<IURI> CFileSystem::getShellIcon(const IURI& uri, bool large) {
+    return makeShellIconURI(uri, large);
 }
 
 bool CFileSystem::setShellMediaNotifications(bool) {
@@ -266,7 +268,7 @@ P<IFileObject> CFileSystem::getFileObject(const IURI& uri) {
 }
 
 P<IIcon> CFileSystem::getIcon() {
-    return nullptr;
+    return getIconFactory()->tryLoadIcon(*makeFileSystemIconURI(), 16, 16);
 }
 
 P<IStreamFactory> CFileSystem::getStreamFactory(IBase*) {

@@ -53,6 +53,7 @@ public:
     P<IFileObjectCursor> createFolderCursor(const IURI& uri) override;
     bool isVirtualURI(const IURI& uri) override;
     P<IFileObject> getFileObject(const IURI& uri) override;
+    // The file system's own 16 × 16 icon, loaded from its embedded icon URI.
     P<IIcon> getIcon() override;
     P<IStreamFactory> getStreamFactory(IBase* context) override;
     P<IFileInformation> getFileInformation(const IURI& uri) override;
@@ -72,7 +73,7 @@ public:
     P<IFileObjectCursor> createShellFolderCursor(IFileObject& folder);
     P<CItemIDList> getSpecialFolderIDList(int32_t csidl);
     P<CItemIDList> getIDListFromPath(const String& path);
-    // The shell's icon of an item; none until the desktop's icons are offered here.
+    // The icon URI the desktop shows for the item; none on any error.
     static P<IURI> getShellIcon(const IURI& uri, bool large);
     // There is no media notification service to follow: false, nothing changes.
     static bool setShellMediaNotifications(bool enable);

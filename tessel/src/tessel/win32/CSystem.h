@@ -7,6 +7,7 @@
 #include "tessel/IFileSystem.h"
 #include "tessel/IMutex.h"
 #include "tessel/IPathes.h"
+#include "tessel/IProcessorInformation.h"
 #include "tessel/ISystem.h"
 #include "tessel/IWorkLoopListener.h"
 #include "tessel/TFrailArray.h"
@@ -83,6 +84,7 @@ public:
     uint32_t getProcessID() override;
     COSVersionInfo getOSVersionInfo() override;
     int32_t getProcessorCount() override;
+    P<IProcessorInformation> getProcessorInformation() override;
     SIdleCallback** getIdleCallbacks() override;
     void openWithShell(IURI* uri) override;
     void addSubSystem(const String& type, IBase* object) override;
@@ -140,6 +142,9 @@ public:
     void addWorkLoopListener(IWorkLoopListener* listener) override;
     void addOwnedWorkLoopListener(IWorkLoopListener* listener) override;
     bool removeWorkLoopListener(IWorkLoopListener* listener) override;
+    P<IArray> getDisplayDevices() override;
+    P<IArray> getGraphicsAdapters() override;
+    P<IEnum> getNetworkAdapters() override;
     String makeValidFileName(const String& name, const String& replacement) override;
     String makeValidPath(const String& path, const String& replacement, bool allowDriveColon) override;
     bool setExecutionState(uint32_t flags) override;

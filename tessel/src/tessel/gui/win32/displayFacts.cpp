@@ -35,9 +35,12 @@ std::vector<P<IDisplayInformation>> readDisplays() {
         const wxRect geometry = display.GetGeometry();
         const int32_t logPixels = display.GetPPI().GetHeight();
         wxVideoMode current = display.GetCurrentMode();
-        // Some back ends leave the size of the current mode open; the geometry has it.
+        // Some back ends (GTK) leave the size or the depth of the current mode open; the
+        // geometry and the display have them.
         if (current.GetWidth() == 0 || current.GetHeight() == 0)
             current = wxVideoMode(geometry.GetWidth(), geometry.GetHeight(), current.GetDepth(), current.GetRefresh());
+        if (current.GetDepth() == 0)
+            current = wxVideoMode(current.GetWidth(), current.GetHeight(), display.GetDepth(), current.GetRefresh());
         std::vector<SDisplayMode> modes;
         const wxArrayVideoModes offered = display.GetModes();
         for (size_t m = 0; m < offered.GetCount(); ++m)
