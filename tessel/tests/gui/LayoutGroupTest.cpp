@@ -1,3 +1,4 @@
+#include "tessel/CException.h"
 #include "tessel/IString.h"
 #include "tessel/gui/CLayoutGroup.h"
 
@@ -82,6 +83,17 @@ TEST(LayoutGroupTest, InsertPlacesBeforeOrAppends) {
     EXPECT_TRUE(group->removeItem(a.get()));
     EXPECT_EQ(itemsOf(group.get()), (std::vector<ILayoutItem*>{c.get(), b.get(), a.get()}));
     EXPECT_FALSE(group->removeItem(stranger.get()));
+}
+
+TEST(LayoutGroupTest, MissingItemsAndIndexesOutsideTheListAreRefused) {
+    P<CLayoutGroup> group = make<CLayoutGroup>();
+    P<CLayoutGroup> a = named(u"a");
+    group->insertItem(a.get(), nullptr);
+    EXPECT_THROW(group->insertItem(nullptr, nullptr), CInvalidArgError);
+    EXPECT_FALSE(group->removeItem(nullptr));
+    for (const int32_t index : {-1, 1, 1000})
+        EXPECT_THROW(group->getItem(index), CInvalidArgError) << index;
+    EXPECT_EQ(itemsOf(group.get()), std::vector<ILayoutItem*>{a.get()});
 }
 
 TEST(LayoutGroupTest, InsertingDoesNotTakeTheItemFromItsOldGroup) {

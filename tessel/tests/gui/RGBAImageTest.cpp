@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace tessel;
 using namespace tessel::gui;
 
@@ -259,6 +261,9 @@ TEST_F(RGBAImageTest, BadSizesAreRefusedBeforeAllocating) {
     // A stride shorter than a row would let the last row run out of the buffer.
     std::vector<uint8_t> memory(16);
     EXPECT_THROW(make<CRGBAImage>(memory.data(), CSize{4, 2}, formatBGRA(), 8, false), CInvalidArgError);
+    // A stride so large that stride times height overflows 64 bits.
+    for (const int64_t stride : {std::numeric_limits<int64_t>::max() / 2, std::numeric_limits<int64_t>::min()})
+        EXPECT_THROW(make<CRGBAImage>(memory.data(), CSize{1, 3}, formatBGRA(), stride, false), CError);
     EXPECT_THROW(make<CRGBAImage>(CSize{1, 1}, CRGBAPixelFormat(64, 16, 0, 16, 16, 16, 32, 16, 48)), CInvalidArgError);
     getAllocationTracker()->removeListener(listener.get());
     EXPECT_EQ(listener->allocatedBytes, 16); // only the 2 by 2 image

@@ -314,6 +314,20 @@ TEST_F(WindowTest, ChildrenAreFoundAndRemovedOnlyWhenPresent) {
     EXPECT_FALSE(grandchild->hasCoreWindow());
 }
 
+TEST_F(WindowTest, AWindowCannotBecomeItsOwnDescendant) {
+    P<TestWindow> child = make<TestWindow>(), grandchild = make<TestWindow>();
+    root->addChild(child.get(), nullptr);
+    child->addChild(grandchild.get(), nullptr);
+    EXPECT_THROW(child->addChild(child.get(), nullptr), CInvalidArgError);
+    EXPECT_THROW(grandchild->addChild(child.get(), nullptr), CInvalidArgError);
+    EXPECT_THROW(grandchild->addChild(root.get(), nullptr), CInvalidArgError);
+    // Refused before anything changed.
+    EXPECT_EQ(child->getParentWindow().get(), static_cast<IWindow*>(root.get()));
+    EXPECT_EQ(grandchild->getItemCount(), 0);
+    EXPECT_EQ(child->getItemCount(), 1);
+    EXPECT_TRUE(grandchild->hasCoreWindow());
+}
+
 TEST_F(WindowTest, MovingAChildToAnotherParentLeavesTheOldOne) {
     P<TestWindow> first = make<TestWindow>(), second = make<TestWindow>(), child = make<TestWindow>();
     root->addChild(first.get(), nullptr);

@@ -66,6 +66,29 @@ TEST(SvgLoaderTest, DrawingsWithoutShapesAreNotImages) {
     }
 }
 
+TEST(SvgLoaderTest, DrawingsBeyondTheImageBoundAreRefused) {
+    // Sizes past 32 bits must neither wrap into a small box nor reach the rasteriser.
+    P<CSvgLoader> loader = make<CSvgLoader>();
+    for (const char* size : {"width='1e10' height='50'", "width='1e12' height='1e12'", "width='40000' height='10'"}) {
+        SCOPED_TRACE(size);
+        const std::string drawing = std::string("<svg xmlns='http://www.w3.org/2000/svg' ") + size +
+                                    "><rect x='0' y='0' width='10' height='10' fill='#ff0000'/></svg>";
+        try {
+            loader->load(bytesStream(drawing, "file:///d/a.svg").get(), nullptr, false);
+            FAIL() << "no error";
+        } catch (const CError& e) {
+            EXPECT_EQ(text(e.getMessage()), u"The image is too large.");
+        }
+        EXPECT_EQ(loader->tryLoad(bytesStream(drawing, "file:///d/a.svg").get(), nullptr, false).get(), nullptr);
+    }
+    // Fitted into a box, the same drawing is an ordinary image.
+    const std::string wide = "<svg xmlns='http://www.w3.org/2000/svg' width='1e10' height='1e9'>"
+                             "<rect x='0' y='0' width='1e10' height='1e9' fill='#ff0000'/></svg>";
+    P<IImage> fitted = loader->load(bytesStream(wide, "file:///d/a.svg").get(), box(100, 100).get(), false);
+    EXPECT_EQ(fitted->getSize().width, 100);
+    EXPECT_EQ(fitted->getSize().height, 10);
+}
+
 TEST(SvgLoaderTest, OnlySvgUrisAreTried) {
     registerServices();
     P<CSvgLoader> loader = make<CSvgLoader>();

@@ -1,5 +1,6 @@
 #include "tessel/gui/CLayoutGroup.h"
 
+#include "tessel/CException.h"
 #include "tessel/IString.h"
 #include "tessel/cast.h"
 
@@ -222,6 +223,8 @@ bool CLayoutGroup::ungroup(ILayoutGroup* group, ILayoutGroup* target) {
 }
 
 void CLayoutGroup::insertItem(ILayoutItem* item, ILayoutItem* before) {
+    if (!item)
+        throw CInvalidArgError(u"item", u"CLayoutGroup::insertItem");
     auto place = std::find_if(m_items.begin(), m_items.end(),
                               [before](const P<ILayoutItem>& held) { return before && held.get() == before; });
     if (m_items.size() == m_items.capacity())
@@ -231,6 +234,8 @@ void CLayoutGroup::insertItem(ILayoutItem* item, ILayoutItem* before) {
 }
 
 bool CLayoutGroup::removeItem(ILayoutItem* item) {
+    if (!item)
+        return false;
     P<ILayoutItem> held(item);
     item->clearParentGroup(this);
     auto found = std::find_if(m_items.begin(), m_items.end(),
@@ -253,6 +258,8 @@ int32_t CLayoutGroup::getItemCount() {
 }
 
 P<ILayoutItem> CLayoutGroup::getItem(int32_t index) {
+    if (index < 0 || size_t(index) >= m_items.size())
+        throw CInvalidArgError(u"index", u"CLayoutGroup::getItem");
     return m_items[size_t(index)];
 }
 

@@ -100,6 +100,9 @@ void CRGBAImage::setUp(const CSize& size, int64_t stride, uint8_t* memory, bool 
     const int64_t rowLength = static_cast<int64_t>(bytesPerPixel) * size.width;
     if (stride == 0)
         stride = rowLength;
+    // A caller's stride past the bound would overflow the buffer's size below.
+    if (size.height > 0 && (stride > kMaxBufferSize || stride < -kMaxBufferSize))
+        throw CError(u"The image is too large.");
     // Rows that overlap would let the last one run past the buffer.
     if (size.height > 0 && std::llabs(stride) < rowLength)
         throw CInvalidArgError(u"stride", u"CRGBAImage::CRGBAImage");

@@ -435,6 +435,11 @@ std::vector<P<IWindow>>::iterator CWindow::findChildEntry(IWindow* child) {
 void CWindow::addChild(IWindow* child, ILayoutGroup* group) {
     if (!child)
         throw CInvalidArgError(u"child", u"CWindow::addChild", this);
+    // A window among its own descendants would realize and dispose itself without end.
+    for (P<IWindow> ancestor = this; ancestor; ancestor = ancestor->getParentWindow()) {
+        if (ancestor.get() == child)
+            throw CInvalidArgError(u"child", u"CWindow::addChild", this);
+    }
     P<IWindow> held(child);
     // A child moving over from another parent leaves it first, with its layout group.
     P<IWindow> previous = child->getParentWindow();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace tessel::gui::format::svg {
@@ -23,6 +24,12 @@ constexpr double kDpi = 96.0;
 
 [[noreturn]] void parseFailed() {
     throw CError(u"could not parse svg image");
+}
+
+// The drawing's own size, truncated, as an integer option's default; a size past what
+// 32 bits hold stays the largest one, which the image bound refuses later.
+int32_t truncatedSize(double size) {
+    return size < double(std::numeric_limits<int32_t>::max()) ? int32_t(size) : std::numeric_limits<int32_t>::max();
 }
 
 bool hasSvgExtension(const IURI* uri) {
@@ -85,8 +92,10 @@ P<IImage> rasterise(const std::string& text, IValueList* options) {
     if (!measured || ink.width <= 0 || ink.height <= 0)
         parseFailed();
 
-    double targetWidth = options ? options->getInt(String(u"width"), int32_t(drawingWidth)) : int32_t(drawingWidth);
-    double targetHeight = options ? options->getInt(String(u"height"), int32_t(drawingHeight)) : int32_t(drawingHeight);
+    const int32_t ownWidth = truncatedSize(drawingWidth);
+    const int32_t ownHeight = truncatedSize(drawingHeight);
+    double targetWidth = options ? options->getInt(String(u"width"), ownWidth) : ownWidth;
+    double targetHeight = options ? options->getInt(String(u"height"), ownHeight) : ownHeight;
     if (targetWidth <= 0)
         targetWidth = drawingWidth;
     if (targetHeight <= 0)
