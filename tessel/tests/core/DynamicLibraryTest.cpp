@@ -70,7 +70,7 @@ TEST_F(DynamicLibraryTest, NamesOutsideTheProgramsFoldersDoNotLoad) {
     fs::create_symlink(m_system, link);
     const std::string cases[] = {
         m_system.string(),                                       // a system library, by absolute path
-        m_copy.filename().string(),                              // a bare name: no search path
+        m_copy.filename().string(),                              // a bare name of a subfolder's file
         "sub/libcopy.so",                                        // relative
         (m_folder / "sub" / "missing.so").string(),              // missing
         link.string(),                                           // a link that leads out
@@ -84,6 +84,42 @@ TEST_F(DynamicLibraryTest, NamesOutsideTheProgramsFoldersDoNotLoad) {
         EXPECT_FALSE(library->isLoaded()) << path;
         EXPECT_EQ(library->getFunction(u"uuid_generate"), nullptr) << path;
         EXPECT_FALSE(getDynamicLibraryLoader()->loadLibrary(textFrom(path))) << path;
+    }
+}
+
+// Goes to another folder for the life of a test.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const fs::path& folder) : m_old(fs::current_path()) { fs::current_path(folder); }
+    ~CurrentFolder() { fs::current_path(m_old); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    fs::path m_old;
+};
+
+TEST_F(DynamicLibraryTest, BareNamesLoadFromTheProgramsFolderOnly) {
+    const fs::path program = fs::canonical("/proc/self/exe");
+    const std::string stem = "tessel-dynlib-" + std::to_string(getpid());
+    const fs::path beside = program.parent_path() / (stem + ".so");
+    fs::copy_file(m_system, beside);
+    struct Removed {
+        fs::path path;
+        ~Removed() { fs::remove(path); }
+    } removed{beside};
+    // One of another name exists only in the current folder.
+    const std::string onlyHere = "tessel-cwd-" + std::to_string(getpid());
+    fs::copy_file(m_system, m_folder / (onlyHere + ".so"));
+    {
+        CurrentFolder here(m_folder);
+        for (const std::string& name : {stem + ".so", stem + ".dll", stem + ".DLL", stem}) {
+            P<IDynamicLibrary> library = getDynamicLibraryLoader()->loadLibrary(textFrom(name));
+            ASSERT_TRUE(library) << name;
+            EXPECT_NE(library->getFunction(u"uuid_generate"), nullptr) << name;
+        }
+        for (const std::string& name : {onlyHere + ".so", onlyHere + ".dll", onlyHere, stem + ".txt"})
+            EXPECT_FALSE(getDynamicLibraryLoader()->loadLibrary(textFrom(name))) << name;
     }
 }
 

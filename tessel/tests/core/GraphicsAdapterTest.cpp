@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -21,6 +22,9 @@ TEST(GraphicsAdapterTest, NegativeMemoryReadingsWrapIntoUnsigned) {
         {268435456, 268435456},
         {-1, 4294967295},
         {-(int64_t(1) << 33), 0},
+        {-(int64_t(1) << 32) - 1, 4294967295},
+        {INT64_MIN, 0},
+        {INT64_MIN + 1, 1},
     };
     for (const auto& [reading, bytes] : cases) {
         EXPECT_EQ(normalizeAdapterRam(reading), bytes) << reading;

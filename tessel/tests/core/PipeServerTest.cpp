@@ -171,6 +171,23 @@ TEST(PipeServerTest, LoopAcceptsClientsAndBroadcastsToAll) {
     EXPECT_THROW(clients[0]->read(&byte, 1), CException);
 }
 
+// Callers may keep the broadcast stream; once its server is gone it must not write through it.
+TEST(PipeServerTest, ABroadcastStreamThatOutlivesItsServerIsClosed) {
+    const String name = uniqueName("kept-stream");
+    P<win32::CPipeServer> server = make<win32::CPipeServer>(name);
+    server->setWaitTimeout(20);
+    server->start();
+    P<IPipeClient> client = getPipeManager()->createPipeClient(name);
+    ASSERT_TRUE(client->connect());
+    ASSERT_TRUE(waitUntil([&] { return server->getConnectionCount() == 1; }));
+    P<IPipeOutStream> broadcast = server->getOutStream();
+    ASSERT_TRUE(broadcast);
+    EXPECT_FALSE(broadcast->isClosed());
+    server = nullptr;
+    EXPECT_TRUE(broadcast->isClosed());
+    EXPECT_EQ("Error write to server clients. No clients connected.", messageOf([&] { broadcast->write("x", 1); }));
+}
+
 TEST(PipeServerTest, RealClientTalksToTheLoop) {
     const String name = uniqueName("socat-client");
     P<win32::CPipeServer> server = make<win32::CPipeServer>(name);

@@ -145,3 +145,21 @@ TEST(ThreadImplTest, AThrowingRoutineReleasedAtOnceStillEndsItsThread) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ThreadImplTest, JoinReturnsAfterARoutineThatThrew) {
+    for (const bool known : {true, false}) {
+        P<IThread> thread = startThread([known] {
+            if (known)
+                throw std::runtime_error("failure that leaves the routine");
+            throw 42;
+        });
+        const auto start = Clock::now();
+        EXPECT_NO_THROW(thread->join(5000));
+        EXPECT_NO_THROW(thread->join(0));
+        EXPECT_LT(Clock::now() - start, 4s);
+    }
+}
+
+} // namespace

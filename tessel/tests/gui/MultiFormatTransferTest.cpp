@@ -120,6 +120,30 @@ TEST(MultiFormatTransferTest, RenderedFileListsAndLinks) {
     EXPECT_EQ(one.GetDataSize(wxDataFormat("text/uri-list")), 0u);
 }
 
+// The buffer of GetDataHere has the size that GetDataSize answered; a source that grew in
+// between must not write past it.
+TEST(MultiFormatTransferTest, DataHereFitsTheSizeAnsweredBefore) {
+    P<CConstArray> list = make<CConstArray>();
+    for (const char* uri : {"file:///tmp/a", "file:///tmp/b"})
+        list->add(textFrom(uri).get());
+    P<CDataObjectToMultiFormatData> source = make<CDataObjectToMultiFormatData>();
+    source->addData(u"multipleURIs", u"stringEnum", list->getEnum().get());
+    CMultiFormatDataToDataObject data(source);
+    const wxDataFormat format("text/uri-list");
+    const std::string before = "file:///tmp/a\r\nfile:///tmp/b\r\n";
+    ASSERT_EQ(data.GetDataSize(format), before.size());
+    list->add(textFrom("file:///tmp/a-much-longer-name-added-later").get());
+    std::vector<char> buffer(before.size());
+    ASSERT_TRUE(data.GetDataHere(format, buffer.data()));
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), before);
+    // Asked afresh, the list is what the source holds now.
+    const size_t after = data.GetDataSize(format);
+    EXPECT_GT(after, before.size());
+    buffer.assign(after, 0);
+    ASSERT_TRUE(data.GetDataHere(format, buffer.data()));
+    EXPECT_EQ(std::string(buffer.end() - 44, buffer.end()), "file:///tmp/a-much-longer-name-added-later\r\n");
+}
+
 TEST(MultiFormatTransferTest, ReadingKeepsTheFirstContentTypeAndTheFirstDataOfAFormat) {
     auto utf16 = [](const std::u16string& text) {
         std::vector<uint8_t> bytes;

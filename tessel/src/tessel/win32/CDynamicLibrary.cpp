@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <strings.h>
 
 namespace tessel::win32 {
 
@@ -39,8 +40,25 @@ std::string CDynamicLibrary::resolveInsideProgramFolder(const std::string& path)
     return resolved;
 }
 
+std::string CDynamicLibrary::pathOfBareName(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
+        return name;
+    const std::string program = realPath("/proc/self/exe");
+    const size_t slash = program.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    std::string file = name;
+    // Module names keep the extension of the system they were written for.
+    const size_t dot = file.rfind('.');
+    if (dot == std::string::npos)
+        file += ".so";
+    else if (strcasecmp(file.c_str() + dot, ".dll") == 0)
+        file.replace(dot, std::string::npos, ".so");
+    return program.substr(0, slash + 1) + file;
+}
+
 CDynamicLibrary::CDynamicLibrary(const String& path) {
-    const std::string resolved = resolveInsideProgramFolder(utf8Of(path));
+    const std::string resolved = resolveInsideProgramFolder(pathOfBareName(utf8Of(path)));
     if (!resolved.empty())
         m_handle = dlopen(resolved.c_str(), RTLD_NOW | RTLD_LOCAL);
 }

@@ -10,8 +10,9 @@ namespace tessel::win32 {
 
 // A shared library loaded with dlopen. Only absolute paths inside the folder of the
 // running program (found through /proc/self/exe) and its subfolders are loaded, so no
-// search path or working folder decides which code runs; anything else leaves the
-// object unloaded, without an error.
+// search path or working folder decides which code runs; a bare module name is looked
+// for in the program's folder alone. Anything else leaves the object unloaded, without
+// an error.
 class CDynamicLibrary : public CObject, public virtual IDynamicLibrary, public virtual IWin32DynamicLibrary {
 public:
     explicit CDynamicLibrary(const String& path);
@@ -28,6 +29,9 @@ public:
     // The real path of an absolute UTF-8 path when it lies inside the program's folder,
     // else the empty text.
     static std::string resolveInsideProgramFolder(const std::string& path);
+    // The path in the program's folder of a name without a folder (".dll" read as ".so",
+    // ".so" added to a name without extension); other names as they are.
+    static std::string pathOfBareName(const std::string& name);
 
 private:
     void* m_handle = nullptr;

@@ -28,9 +28,13 @@ std::string firstLine(const fs::path& path) {
 } // namespace
 
 int64_t normalizeAdapterRam(int64_t reading) {
-    while (reading < 0)
-        reading += int64_t(1) << 32;
-    return reading;
+    // A negative reading is a 32-bit count read as signed; the remainder keeps a huge one
+    // from taking billions of steps.
+    constexpr int64_t kWrap = int64_t(1) << 32;
+    if (reading >= 0)
+        return reading;
+    const int64_t rest = reading % kWrap;
+    return rest == 0 ? 0 : rest + kWrap;
 }
 
 CGraphicsAdapter::CGraphicsAdapter(const SGraphicsAdapterFacts& facts)

@@ -54,9 +54,13 @@ bool isStaleSocket(const std::string& path) {
 class CPipeServer::COutStream : public CObject, public virtual IPipeOutStream {
 public:
     explicit COutStream(CPipeServer* server) : m_server(server) {}
+    void detach() { m_server = nullptr; }
 
     void write(const void* buffer, int32_t count) override {
         checkStreamBuffer(buffer, count, u"CPipeServer::COutStream::write", this);
+        // A stream kept after its server went has nobody to write to.
+        if (!m_server)
+            throw CException(String(u"Error write to server clients. No clients connected."));
         m_server->writeToClients(buffer, count);
     }
     int32_t writeSome(const void* buffer, int32_t count) override {
@@ -66,12 +70,12 @@ public:
     void flush() override {}
     int64_t getPosition() override { return -1; }
     int64_t getSize() override { return -1; }
-    bool isClosed() override { return false; }
+    bool isClosed() override { return !m_server; }
     void close() override {}
     P<IURI> getURI() override { return nullptr; }
 
 private:
-    // The server owns the stream and hands it out only while it has clients.
+    // The server owns the stream and cuts the link when it goes.
     CPipeServer* m_server;
 };
 
@@ -95,6 +99,7 @@ CPipeServer::~CPipeServer() {
         stop();
     } catch (...) {
     }
+    m_outStream->detach();
     close(m_stopEvent);
 }
 

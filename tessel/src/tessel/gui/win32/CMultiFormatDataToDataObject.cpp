@@ -56,8 +56,13 @@ std::optional<std::vector<uint8_t>> CMultiFormatDataToDataObject::render(const s
 size_t CMultiFormatDataToDataObject::GetDataSize(const wxDataFormat& format) const {
     // No exception may leave into wxWidgets' C callers.
     try {
-        std::optional<std::vector<uint8_t>> bytes = render(format.GetId().utf8_string());
-        return bytes ? bytes->size() : 0;
+        const std::string name = format.GetId().utf8_string();
+        m_sized.reset();
+        std::optional<std::vector<uint8_t>> bytes = render(name);
+        if (!bytes)
+            return 0;
+        m_sized.emplace(name, std::move(*bytes));
+        return m_sized->second.size();
     } catch (...) {
         return 0;
     }
@@ -65,7 +70,14 @@ size_t CMultiFormatDataToDataObject::GetDataSize(const wxDataFormat& format) con
 
 bool CMultiFormatDataToDataObject::GetDataHere(const wxDataFormat& format, void* buffer) const {
     try {
-        std::optional<std::vector<uint8_t>> bytes = render(format.GetId().utf8_string());
+        const std::string name = format.GetId().utf8_string();
+        std::optional<std::vector<uint8_t>> bytes;
+        if (m_sized && m_sized->first == name) {
+            bytes = std::move(m_sized->second);
+            m_sized.reset();
+        } else {
+            bytes = render(name);
+        }
         if (!bytes)
             return false;
         if (!bytes->empty())

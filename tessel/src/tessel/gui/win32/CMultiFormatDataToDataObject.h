@@ -5,7 +5,9 @@
 
 #include <wx/dataobj.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessel::win32 {
@@ -39,6 +41,9 @@ private:
     std::vector<SOfferedFormat> m_offer;
     // The token of each object format, "" for the others.
     std::vector<std::string> m_tokens;
+    // What the last size query rendered: the caller's buffer has that size, whatever the
+    // source holds by the time the bytes are asked for.
+    mutable std::optional<std::pair<std::string, std::vector<uint8_t>>> m_sized;
 };
 
 } // namespace tessel::win32
