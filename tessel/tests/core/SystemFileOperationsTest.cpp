@@ -336,6 +336,38 @@ TEST_F(SystemFileOperationsTest, ReplacingAFolderNeverLosesTheOldTarget) {
     EXPECT_EQ(entries(folder.path()), (std::vector<std::string>{"old"}));
 }
 
+TEST_F(SystemFileOperationsTest, DeletedTreesLoseTheirLinksButNotWhatTheyPointTo) {
+    Folder outside;
+    writeBytes(outside / "precious.txt", "keep");
+
+    // The replaced target goes, a read-only folder in it too; the folder its link names stays.
+    makeTree(folder / "new");
+    fs::create_directories(folder / "old/locked");
+    writeBytes(folder / "old/locked/f", "x");
+    fs::create_directory_symlink(outside.path(), folder / "old/outside");
+    chmod((folder / "old/locked").c_str(), 0555);
+    system->moveFolder(folderURI(folder / "new").get(), folderURI(folder / "old").get(), true);
+    EXPECT_EQ(entries(folder.path()), (std::vector<std::string>{"old"}));
+    EXPECT_EQ(entries(folder / "old"), (std::vector<std::string>{"a.txt", "sub"}));
+    EXPECT_EQ(entries(outside.path()), (std::vector<std::string>{"precious.txt"}));
+
+    // A source moved across file systems is deleted the same way.
+    const std::string shm = tmpfsRoot();
+    if (shm.empty())
+        return;
+    Folder memory(shm);
+    fs::create_directories(memory / "tree/locked");
+    writeBytes(memory / "tree/locked/f", "x");
+    fs::create_directory_symlink(outside.path(), memory / "tree/outside");
+    chmod((memory / "tree/locked").c_str(), 0555);
+    system->moveFolder(folderURI(memory / "tree").get(), folderURI(folder / "moved").get(), false);
+    EXPECT_TRUE(entries(memory.path()).empty());
+    EXPECT_EQ(fs::read_symlink(folder / "moved/outside"), outside.path());
+    EXPECT_EQ(readBytes(folder / "moved/locked/f"), "x");
+    EXPECT_EQ(entries(outside.path()), (std::vector<std::string>{"precious.txt"}));
+    chmod((folder / "moved/locked").c_str(), 0755);
+}
+
 TEST_F(SystemFileOperationsTest, LocalCopiesStayInsideTheirFolder) {
     fakescheme::CRegistration fake;
     fake.fileSystem->files["/music/song.mp3"] = {"song.mp3", "tune"};
@@ -500,6 +532,10 @@ TEST_F(SystemFileOperationsTest, TargetURIsOfCopiedTrees) {
         {u"fake://dev/base/a/b/c.txt", u"fake://dev/base/", u"file:///tmp/t/", "file:///tmp/t/a/b/c.txt"},
         {u"file:///src/a/b.txt", u"file:///src/", u"file:///dst/", "file:///dst/a/b.txt"},
         {u"fake://d/base/a/b.mp3", u"fake://d/base/", u"wpd://dev/Music/#storage1", "wpd://dev/Music/a/b.mp3#storage1"},
+        {u"fake://d/base/a/b.mp3", u"fake://d/base/", u"wmd://dev/Music/#st", "wmd://dev/Music/a/b.mp3#st"},
+        // Escaped dots are dots too.
+        {u"fake://d/base/%2E%2E/a.txt", u"fake://d/base/", u"wpd://dev/Music/#s", nullptr},
+        {u"fake://d/base/x/%2e%2E/%2E%2E/a.txt", u"fake://d/base/", u"file:///dst/", nullptr},
         {u"a/b.txt", nullptr, u"file:///dst/", "file:///dst/a/b.txt"},
         {u"", u"fake://d/base/", u"file:///dst/", nullptr},
         {u"fake://d/base/a.txt", u"fake://d/base", u"file:///dst/", nullptr},

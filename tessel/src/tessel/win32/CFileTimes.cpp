@@ -23,7 +23,7 @@ CFileTimes::CFileTimes(const tessel::IURI& uri) : tessel::CFileTimes(0, 0, 0, fa
     std::string path = toLocalPath(uri);
     if (path.empty())
         return;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return;
     struct statx data {};

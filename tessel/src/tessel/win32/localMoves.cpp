@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -101,9 +102,16 @@ int copyFolder(const std::string& source, const std::string& target, const struc
     if (::mkdir(target.c_str(), 0700) != 0)
         return errno;
     created = true;
-    DIR* folder = ::opendir(source.c_str());
-    if (!folder)
+    // Never through a link that took the folder's place since it was looked at.
+    const int sourceFd = ::open(source.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (sourceFd < 0)
         return errno;
+    DIR* folder = ::fdopendir(sourceFd);
+    if (!folder) {
+        const int failure = errno;
+        ::close(sourceFd);
+        return failure;
+    }
     int error = 0;
     while (struct dirent* entry = ::readdir(folder)) {
         const std::string name = entry->d_name;
@@ -225,29 +233,63 @@ std::string setAside(const std::string& path, int& error) {
     return std::string();
 }
 
-int removeLocalTree(const std::string& path) {
+namespace {
+
+// Removes the entry `name` of the open folder `parent`. A folder is entered only through
+// descriptors opened without following links, so an entry swapped for a link while the
+// tree is removed costs the link and never what it points to.
+int removeTreeAt(int parent, const std::string& name) {
     struct stat data {};
-    if (::lstat(path.c_str(), &data) != 0)
+    if (::fstatat(parent, name.c_str(), &data, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
     if (!S_ISDIR(data.st_mode))
-        return ::unlink(path.c_str()) == 0 ? 0 : errno;
-    // A folder without write permission could not lose its entries.
-    if ((data.st_mode & S_IRWXU) != S_IRWXU)
-        ::chmod(path.c_str(), (data.st_mode | S_IRWXU) & 07777);
-    int error = 0;
-    if (DIR* folder = ::opendir(path.c_str())) {
+        return ::unlinkat(parent, name.c_str(), 0) == 0 ? 0 : errno;
+    const int handle = ::openat(parent, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0)
+        return errno == ELOOP || errno == ENOTDIR ? (::unlinkat(parent, name.c_str(), 0) == 0 ? 0 : errno) : errno;
+    // A folder without write permission could not lose its entries. The mode is changed
+    // through the handle, which names this very folder.
+    if ((data.st_mode & S_IRWXU) != S_IRWXU) {
+        const std::string self = "/proc/self/fd/" + std::to_string(handle);
+        ::chmod(self.c_str(), (data.st_mode | S_IRWXU) & 07777);
+    }
+    const int readable = ::openat(handle, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error = readable < 0 ? errno : 0;
+    ::close(handle);
+    DIR* folder = readable < 0 ? nullptr : ::fdopendir(readable);
+    if (readable >= 0 && !folder) {
+        error = errno;
+        ::close(readable);
+    }
+    if (folder) {
         while (struct dirent* entry = ::readdir(folder)) {
-            const std::string name = entry->d_name;
-            if (name == "." || name == "..")
+            const std::string child = entry->d_name;
+            if (child == "." || child == "..")
                 continue;
-            const int childError = removeLocalTree(path + "/" + name);
+            const int childError = removeTreeAt(::dirfd(folder), child);
             if (error == 0)
                 error = childError;
         }
         ::closedir(folder);
     }
-    if (::rmdir(path.c_str()) != 0 && error == 0)
+    if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0 && error == 0)
         error = errno;
+    return error;
+}
+
+} // namespace
+
+int removeLocalTree(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..")
+        return EINVAL;
+    const int parent = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return errno;
+    const int error = removeTreeAt(parent, name);
+    ::close(parent);
     return error;
 }
 
