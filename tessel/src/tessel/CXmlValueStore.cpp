@@ -261,12 +261,22 @@ void CXmlValueStore::storeString(const String& key, const String& value) {
                 holder->RemoveChild(child);
             child = next;
         }
-        TiXmlText text(utf8(value));
-        text.SetCDATA(true);
-        if (TiXmlNode* first = holder->FirstChild())
-            holder->InsertBeforeChild(first, text);
-        else
-            holder->InsertEndChild(text);
+        // A CDATA section cannot hold its own end: "]]>" is split across two sections,
+        // which loading joins again.
+        const std::string bytes = utf8(value);
+        TiXmlNode* first = holder->FirstChild();
+        size_t start = 0;
+        do {
+            const size_t end = bytes.find("]]>", start);
+            const size_t stop = end == std::string::npos ? bytes.size() : end + 2;
+            TiXmlText text(bytes.substr(start, stop - start));
+            text.SetCDATA(true);
+            if (first)
+                holder->InsertBeforeChild(first, text);
+            else
+                holder->InsertEndChild(text);
+            start = stop;
+        } while (start < bytes.size());
     }
     changed();
 }
@@ -307,8 +317,17 @@ String CXmlValueStore::loadString(const String& key, const String& defaultValue,
         value = node->Attribute(name.c_str());
     } else if (TiXmlElement* holder = firstChildElement(node, name)) {
         const TiXmlNode* first = holder->FirstChild();
-        if (first && first->ToText())
+        if (first && first->ToText()) {
             value = first->Value();
+            if (first->NextSibling() && first->NextSibling()->ToText()) {
+                std::string joined;
+                for (const TiXmlNode* text = first; text && text->ToText(); text = text->NextSibling())
+                    joined += text->ValueStr();
+                if (found)
+                    *found = true;
+                return fromUTF8(joined.data(), int32_t(joined.size()));
+            }
+        }
     }
     if (found)
         *found = value != nullptr;

@@ -317,3 +317,72 @@ TEST(ZipStreamFactory, OpensEntriesByTheirURI) {
     ASSERT_NE(a.get(), nullptr);
     EXPECT_EQ(readAll(a, 100), "alpha\n");
 }
+
+// Entry names are outside text: characters that mean something in a URI must still
+// lead back to their own entry, through the URI object and through its text.
+TEST(ZipReader, NamesWithURICharactersFindTheirEntry) {
+    TempFolder folder;
+    const std::string archive = folder.path("special.zip");
+    const std::vector<std::string> names = {"x#y.txt", "q?r.txt", "p%41.txt", "s p.txt", "../up.txt", "d/e#f.txt"};
+    const char* script = "import sys, zipfile\n"
+                         "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                         "    for n in sys.argv[2:]:\n"
+                         "        z.writestr(n, 'content of ' + n)\n";
+    std::vector<std::string> command = {"python3", "-c", script, archive};
+    command.insert(command.end(), names.begin(), names.end());
+    ASSERT_EQ(runTool(command).status, 0);
+    P<CZipReader> reader = make<CZipReader>();
+    reader->loadURI(*uriOfPath(archive));
+    ASSERT_EQ(reader->getCount(), int32_t(names.size()));
+    P<IArchiveFileSystem> fileSystem = reader->getFileSystem();
+    for (int32_t i = 0; i < reader->getCount(); ++i) {
+        const std::string& name = names[size_t(i)];
+        P<IURI> uri = reader->getEntry(i)->getURI();
+        EXPECT_EQ(textOf(uri->getPath()), "/" + name);
+        P<IURI> reparsed = make<CURI>(uri->toString());
+        EXPECT_EQ(textOf(reparsed->getPath()), "/" + name) << textOf(uri->toString());
+        P<IFileObject> object = fileSystem->getFileObject(*reparsed);
+        ASSERT_NE(object.get(), nullptr) << name;
+        EXPECT_EQ(object->getSize(), int64_t(11 + name.size()));
+        P<IArchiveInStream> stream = reader->createEntryStream(*reparsed);
+        ASSERT_NE(stream.get(), nullptr) << name;
+        EXPECT_EQ(readAll(stream, 100), "content of " + name);
+    }
+}
+
+// Damaged archives give the library's errors, never a crash: every byte of a small
+// archive in turn is set to values that break lengths, offsets and signatures.
+TEST(ZipReader, DamagedArchivesNeverCrash) {
+    std::ifstream in(zipFixture("basic.zip"), std::ios::binary);
+    const std::vector<char> original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(original.empty());
+    int loaded = 0;
+    for (size_t at = 0; at < original.size(); ++at) {
+        for (const char value : {'\xff', '\x00', '\x80'}) {
+            if (original[at] == value)
+                continue;
+            std::vector<char> bytes = original;
+            bytes[at] = value;
+            P<CMemoryIOStream> memory = make<CMemoryIOStream>();
+            memory->write(bytes.data(), static_cast<int32_t>(bytes.size()));
+            memory->seek(0);
+            try {
+                P<CZipReader> reader = make<CZipReader>();
+                reader->load(memory);
+                ++loaded;
+                for (int32_t i = 0; i < reader->getEntryCount(); ++i) {
+                    try {
+                        P<IArchiveInStream> stream = reader->createEntryStream(*reader->getEntry(i)->getURI());
+                        if (stream) {
+                            readAll(stream, 7);
+                            stream->close();
+                        }
+                    } catch (const CException&) {
+                    }
+                }
+            } catch (const CException&) {
+            }
+        }
+    }
+    EXPECT_GT(loaded, 0);
+}

@@ -184,6 +184,27 @@ TEST(ZipWriter, FailuresBecomeArchiveExceptions) {
         EXPECT_THROW(writer->writeTo(output), CArchiveException);
         EXPECT_EQ(output->getSize(), 0);
     }
+    // Names and comments beyond the records' 16-bit lengths are refused, not truncated.
+    for (const auto& [path, comment] : {std::pair<std::string, std::string>{"/" + std::string(65536, 'n'), ""},
+                                        std::pair<std::string, std::string>{"/a.txt", std::string(65536, 'c')}}) {
+        P<CZipWriter> writer = make<CZipWriter>();
+        writer->addEntry(entryObject(path.c_str(), -1, comment.c_str()), content("data"));
+        P<CMemoryIOStream> output = make<CMemoryIOStream>();
+        EXPECT_THROW(writer->writeTo(output), CArchiveException);
+        EXPECT_EQ(output->getSize(), 0);
+    }
+    {
+        P<CZipWriter> writer = make<CZipWriter>();
+        const std::string longest = std::string(65535, 'n');
+        writer->addEntry(entryObject(("/" + longest).c_str()), content("data"));
+        P<CMemoryIOStream> output = make<CMemoryIOStream>();
+        writer->writeTo(output);
+        P<CZipReader> reader = make<CZipReader>();
+        output->seek(0);
+        reader->load(output);
+        ASSERT_EQ(reader->getCount(), 1);
+        EXPECT_EQ(textOf(reader->getEntry(0)->getName()), longest);
+    }
     P<CZipWriter> writer = make<CZipWriter>();
     TempFolder folder;
     EXPECT_THROW(writer->addEntryFromURI(entryObject("/a.txt"), *uriOfPath(folder.path("missing.txt"))),

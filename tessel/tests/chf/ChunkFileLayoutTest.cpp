@@ -121,3 +121,43 @@ TEST(ChunkFileLayout, DamagedLengthsAreRefused) {
     Held<CMemStream> stream(memStreamWith(readFixture("header_overrun.chf")));
     EXPECT_THROW(CChunkFile::open(stream.get()), std::exception);
 }
+
+namespace {
+
+// Opens every chunk as an iterator and as a stream, and reads each stream whole.
+void walk(CChunkIterator* iterator, int depth) {
+    while (iterator->next()) {
+        if (depth < 4) {
+            Held<CChunkIterator> inner(iterator->openIterator());
+            try {
+                walk(inner.get(), depth + 1);
+            } catch (const std::exception&) {
+            }
+        }
+        Held<CChunkStream> chunk(iterator->openChunk());
+        std::vector<char> content(static_cast<size_t>(chunk->getLength()));
+        if (!content.empty())
+            chunk->read(content.data(), static_cast<int32_t>(content.size()));
+    }
+}
+
+} // namespace
+
+// Every byte of a nested file in turn set to values that break identifiers and lengths:
+// the walk ends in an exception or at the end, never outside the buffer.
+TEST(ChunkFileLayout, DamagedFilesNeverLeadOutside) {
+    const std::vector<unsigned char> original = readFixture("nested.chf");
+    ASSERT_FALSE(original.empty());
+    for (size_t at = 0; at < original.size(); ++at) {
+        for (const unsigned char value : {0xFF, 0x00, 0x7F, 0x80}) {
+            std::vector<unsigned char> bytes = original;
+            bytes[at] = value;
+            Held<CMemStream> stream(memStreamWith(bytes));
+            try {
+                Held<CChunkFile> file(CChunkFile::open(stream.get()));
+                walk(file.get(), 0);
+            } catch (const std::exception&) {
+            }
+        }
+    }
+}

@@ -341,3 +341,24 @@ TEST(XmlDocument, SavedFilesAreNewOrReplacedWhole) {
     EXPECT_EQ(String(u" made here "), again->getRoot()->getFirstChild()->getValue());
     EXPECT_EQ((std::vector<std::string>{"doc.xml", "lint.txt"}), storetest::namesIn(folder.file("")));
 }
+
+// Every byte of a document in turn set to values that break names, references, encodings
+// and nesting: loading and saving again end in the library's errors, never in a crash.
+TEST(XmlDocument, DamagedDocumentsNeverCrash) {
+    const std::string original = readBytes(fixture("xml/palette.xml"));
+    ASSERT_FALSE(original.empty());
+    int loaded = 0;
+    for (size_t at = 0; at < original.size(); ++at) {
+        for (const char value : {'\xff', '\x00', '<', '&', '\xc3'}) {
+            std::string bytes = original;
+            bytes[at] = value;
+            try {
+                P<CXmlDocument> document = documentFrom(bytes);
+                ++loaded;
+                saved(*document);
+            } catch (const CException&) {
+            }
+        }
+    }
+    EXPECT_GT(loaded, 0);
+}

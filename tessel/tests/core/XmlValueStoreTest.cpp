@@ -467,3 +467,25 @@ TEST(XmlValueStore, CondensesWhiteSpaceWhileDocumentsOnOtherThreadsKeepIt) {
     EXPECT_EQ(0, storeMisreads.load());
     EXPECT_EQ(0, documentMisreads.load());
 }
+
+// Element-form values are CDATA sections: a value that holds the section's end must still
+// leave a well-formed file and come back whole.
+TEST_F(XmlValueStoreFile, ElementValuesHoldingTheCDataEndComeBack) {
+    const String value(u"a]]>b<c>&]]]]>");
+    {
+        P<CXmlValueStore> store = open();
+        store->setValuesAsAttributes(false);
+        store->storeString(u"text", value);
+    }
+    expectWellFormed();
+    P<CXmlValueStore> again = open();
+    again->setValuesAsAttributes(false);
+    bool found = false;
+    EXPECT_EQ(textOf(value), textOf(again->loadString(u"text", u"", &found)));
+    EXPECT_TRUE(found);
+    // Storing again replaces every section of the old value.
+    again->storeString(u"text", u"plain");
+    P<CXmlValueStore> third = open();
+    third->setValuesAsAttributes(false);
+    EXPECT_EQ("plain", textOf(third->loadString(u"text", u"")));
+}

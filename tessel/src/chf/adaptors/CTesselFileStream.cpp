@@ -88,11 +88,12 @@ void CTesselFileStream::extend(int64_t size) {
         return;
     if (growth >= (int64_t(1) << 32))
         fail(0);
-    std::vector<unsigned char> zeros(static_cast<size_t>(growth), 0);
+    // Zeros go out in blocks: growth near 4 GiB must not need as much memory.
+    std::vector<unsigned char> zeros(static_cast<size_t>(std::min<int64_t>(growth, 65536)), 0);
     seek(length);
     for (int64_t done = 0; done < growth;) {
-        const auto block = static_cast<int32_t>(std::min<int64_t>(growth - done, INT32_MAX));
-        write(zeros.data() + done, block);
+        const auto block = static_cast<int32_t>(std::min<int64_t>(growth - done, int64_t(zeros.size())));
+        write(zeros.data(), block);
         done += block;
     }
     if (getSize() != size)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -209,6 +210,16 @@ TEST(FileStreamAdaptor, ExtendAppendsZerosAndKeepsThePosition) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 10), "0123456789");
     for (size_t i = 10; i < 20; ++i)
         EXPECT_EQ(bytes[i], 0);
+
+    // Growth larger than one block of zeros.
+    Held<CTesselFileStream> large(new CTesselFileStream(pathText(path), CTesselFileStream::eReadWriteOpen));
+    large->extend(200020);
+    EXPECT_EQ(large->getSize(), 200020);
+    large.close();
+    bytes = fileBytes(path);
+    ASSERT_EQ(bytes.size(), 200020u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 10), "0123456789");
+    EXPECT_EQ(std::count(bytes.begin() + 10, bytes.end(), 0), 200010);
 }
 
 TEST(FileStreamAdaptor, MissingFileAndStreamsWithoutInput) {
