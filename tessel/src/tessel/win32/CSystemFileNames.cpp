@@ -8,6 +8,7 @@
 #include "tessel/IString.h"
 #include "tessel/IURI.h"
 #include "tessel/stringConv.h"
+#include "tessel/win32/utf8Text.h"
 #include "tessel/utf8Sequence.h"
 
 #include <cstdio>
@@ -16,18 +17,6 @@
 namespace tessel::win32 {
 
 namespace {
-
-// Linux texts are UTF-8; these convert at the border.
-std::string utf8Bytes(const String& text) {
-    if (text->isNull())
-        return {};
-    String utf8 = toUTF8(text);
-    return std::string(reinterpret_cast<const char*>(utf8->getData()), size_t(utf8->getByteLength()));
-}
-
-String textFromUtf8(const std::string& utf8) {
-    return fromUTF8(utf8.c_str(), int32_t(utf8.size()));
-}
 
 bool isForbidden(char32_t character, bool inPath) {
     if (character < 32 || character == 127)
@@ -60,7 +49,7 @@ String cleanText(const String& text, const String& replacement, bool inPath, boo
     if (text->isNull())
         return text;
     const bool escape = replacement->isNull();
-    const std::string substitute = utf8Bytes(replacement);
+    const std::string substitute = utf8Of(replacement);
     // The drive colon of "C:" or "/C:", counted in UTF-16 units as the other system did.
     const int32_t driveColonAt = !allowDriveColon ? -1 : text->startsWith(u"/") ? 2 : 1;
     std::string out;
@@ -87,11 +76,11 @@ String cleanText(const String& text, const String& replacement, bool inPath, boo
     if (first == std::string::npos)
         return String(u"");
     const size_t last = out.find_last_not_of(' ');
-    return textFromUtf8(out.substr(first, last - first + 1));
+    return stringOfUtf8(out.substr(first, last - first + 1));
 }
 
 bool hasDotSegment(const String& path) {
-    const std::string text = utf8Bytes(path);
+    const std::string text = utf8Of(path);
     size_t start = 0;
     for (;;) {
         const size_t slash = text.find('/', start);
@@ -109,8 +98,8 @@ bool isFolderBase(IURI* uri) {
 }
 
 String withoutLeadingSlash(const String& path) {
-    const std::string text = utf8Bytes(path);
-    return text.empty() || text[0] != '/' ? path : textFromUtf8(text.substr(1));
+    const std::string text = utf8Of(path);
+    return text.empty() || text[0] != '/' ? path : stringOfUtf8(text.substr(1));
 }
 
 } // namespace

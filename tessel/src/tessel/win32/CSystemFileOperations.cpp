@@ -16,6 +16,7 @@
 #include "tessel/IStringLocalizer.h"
 #include "tessel/IURI.h"
 #include "tessel/stringConv.h"
+#include "tessel/win32/utf8Text.h"
 #include "tessel/cast.h"
 #include "tessel/win32/localMoves.h"
 #include "tessel/win32/localPath.h"
@@ -34,18 +35,6 @@
 namespace tessel::win32 {
 
 namespace {
-
-// Linux texts are UTF-8; these convert at the border.
-std::string utf8Bytes(const String& text) {
-    if (text->isNull())
-        return {};
-    String utf8 = toUTF8(text);
-    return std::string(reinterpret_cast<const char*>(utf8->getData()), size_t(utf8->getByteLength()));
-}
-
-String textFromUtf8(const std::string& utf8) {
-    return fromUTF8(utf8.c_str(), int32_t(utf8.size()));
-}
 
 constexpr int32_t kUniqueNameAttempts = 10000;
 constexpr int32_t kLocalCopyNameAttempts = 1000;
@@ -95,8 +84,8 @@ String moveFailureText(const char16_t* key, const char16_t* english, const Strin
 [[noreturn]] void throwMoveFileError(IURI& source, const std::string& sourcePath, const std::string& targetPath,
                                      int error) {
     String text = moveFailureText(u"tessel.CSystem.MoveFileFailed", u"Error moving file '%SRC%' to '%DEST%'.",
-                                  textFromUtf8(sourcePath), textFromUtf8(targetPath));
-    text.append(textFromUtf8(" (Code: " + std::to_string(error) + ", "));
+                                  stringOfUtf8(sourcePath), stringOfUtf8(targetPath));
+    text.append(stringOfUtf8(" (Code: " + std::to_string(error) + ", "));
     text.append(getWin32ErrorText(error));
     text.append(String(u")"));
     throw CFileError(text, &source);
@@ -244,12 +233,12 @@ P<IURI> CSystem::createUniqueFile(IURI* folder, const String& prefix, const Stri
         throw CURITypeNotSupportedError(folder);
     if (!isFolder(folder))
         createFolder(folder, false);
-    const std::string head = utf8Bytes(prefix);
-    const std::string tail = utf8Bytes(suffix);
+    const std::string head = utf8Of(prefix);
+    const std::string tail = utf8Of(suffix);
     int error = 0;
     // Only a taken name is cured by another one.
     for (int32_t attempt = 0; attempt < kUniqueNameAttempts && (attempt == 0 || error == EEXIST); ++attempt) {
-        P<IURI> candidate = resolveName(*folder, textFromUtf8(head + hex8(drawUniqueNumber()) + tail));
+        P<IURI> candidate = resolveName(*folder, stringOfUtf8(head + hex8(drawUniqueNumber()) + tail));
         const std::string path = toLocalPath(*candidate);
         const int fd = path.empty() ? -1 : createExclusive(path);
         if (fd >= 0) {
@@ -264,8 +253,8 @@ P<IURI> CSystem::createUniqueFile(IURI* folder, const String& prefix, const Stri
 P<IURI> CSystem::createUniqueFolder(IURI* parent, const String& prefix, const String& suffix) {
     if (!parent)
         throw CInvalidArgError(String(u"parent"), String(u"CSystem::createUniqueFolder"), this);
-    const std::string head = utf8Bytes(prefix);
-    const std::string tail = utf8Bytes(suffix);
+    const std::string head = utf8Of(prefix);
+    const std::string tail = utf8Of(suffix);
     String lastMessage(u"");
     // Under the per-user temporary folder the new folder is private too.
     bool privateFolder = false;
@@ -280,7 +269,7 @@ P<IURI> CSystem::createUniqueFolder(IURI* parent, const String& prefix, const St
         privateFolder = !temporary.empty() && path.compare(0, temporary.size(), temporary) == 0;
     }
     for (int32_t attempt = 0; attempt < kUniqueNameAttempts; ++attempt) {
-        P<IURI> candidate = resolveName(*parent, textFromUtf8(head + hex8(drawUniqueNumber()) + tail + "/"));
+        P<IURI> candidate = resolveName(*parent, stringOfUtf8(head + hex8(drawUniqueNumber()) + tail + "/"));
         if (!isFileURI(parent)) {
             try {
                 createFolderPath(candidate.get(), true);
@@ -462,7 +451,7 @@ P<IURI> CSystem::makeLocalCopy(IURI* folder, IURI* uri, ILocalCopyProgressListen
     // The name comes from a device or an archive: without separators, and never "." or
     // "..", it stays inside the folder.
     const String name = makeValidFileName(object->getName(), String(u"_"));
-    std::string fileName = utf8Bytes(name);
+    std::string fileName = utf8Of(name);
     if (fileName.empty() || fileName == "." || fileName == "..")
         fileName = "_";
     const std::string folderPath = requireLocalPath(*folder);
@@ -485,7 +474,7 @@ P<IURI> CSystem::makeLocalCopy(IURI* folder, IURI* uri, ILocalCopyProgressListen
         error = fd < 0 ? errno : 0;
     }
     if (fd < 0 && error == EEXIST) {
-        P<IURI> unique = createUniqueFile(folder, textFromUtf8(stem + "-"), textFromUtf8(extension));
+        P<IURI> unique = createUniqueFile(folder, stringOfUtf8(stem + "-"), stringOfUtf8(extension));
         path = toLocalPath(*unique);
         fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
         error = fd < 0 ? errno : 0;
@@ -495,7 +484,7 @@ P<IURI> CSystem::makeLocalCopy(IURI* folder, IURI* uri, ILocalCopyProgressListen
     if (fd < 0)
         throwWin32Error(error,
                         String::concat("could not open target out stream for local filecopy: uri: ",
-                                       textFromUtf8(path + " (")) +
+                                       stringOfUtf8(path + " (")) +
                             u"%ERRORDESC%)");
     P<IURI> target = toFileURI(path, false);
 
@@ -515,13 +504,13 @@ P<IURI> CSystem::makeLocalCopy(IURI* folder, IURI* uri, ILocalCopyProgressListen
                 continue;
             }
             if (const int failure = writeAll(fd, buffer.data(), size_t(got)))
-                throwWin32Error(failure, String::concat("could not write local filecopy: uri: ", textFromUtf8(path + " (")) +
+                throwWin32Error(failure, String::concat("could not write local filecopy: uri: ", stringOfUtf8(path + " (")) +
                                              u"%ERRORDESC%)");
         }
         const int closed = ::close(fd);
         fd = -1;
         if (closed != 0 && !cancelled)
-            throwWin32Error(errno, String::concat("could not write local filecopy: uri: ", textFromUtf8(path + " (")) +
+            throwWin32Error(errno, String::concat("could not write local filecopy: uri: ", stringOfUtf8(path + " (")) +
                                        u"%ERRORDESC%)");
     } catch (...) {
         if (fd >= 0)

@@ -1,4 +1,5 @@
 #include "jpegDecompress.h"
+#include "../jpegErrors.h"
 
 #include <csetjmp>
 #include <cstddef>
@@ -12,17 +13,6 @@ namespace tessel::gui::format::jpg {
 namespace {
 
 constexpr int32_t kBufferSize = 4096;
-
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-void errorExit(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
-
-void outputMessage(j_common_ptr) {}
 
 struct Source {
     jpeg_source_mgr base;
@@ -76,7 +66,7 @@ void termSource(j_decompress_ptr) {}
 
 struct Decoder {
     jpeg_decompress_struct info;
-    ErrorManager errors;
+    JpegErrorManager errors;
     Source source;
 };
 
@@ -121,9 +111,7 @@ bool readRows(Decoder& decoder, uint8_t* pixels, size_t rowBytes) {
 
 EJpegResult jpegDecompress(IInStream* stream, int64_t maxBytes, DecodedJpeg& result) {
     Decoder decoder;
-    decoder.info.err = jpeg_std_error(&decoder.errors.base);
-    decoder.errors.base.error_exit = errorExit;
-    decoder.errors.base.output_message = outputMessage;
+    decoder.info.err = installJpegErrors(decoder.errors);
     if (!create(decoder))
         return EJpegResult::eFailed;
     decoder.source.base.init_source = initSource;

@@ -1,4 +1,5 @@
 #include "jpegCompress.h"
+#include "../jpegErrors.h"
 
 #include <csetjmp>
 #include <cstddef>
@@ -11,17 +12,6 @@ namespace tessel::gui::format::mng {
 namespace {
 
 constexpr size_t kBufferSize = 8192;
-
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-void errorExit(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
-
-void outputMessage(j_common_ptr) {}
 
 // Collects libjpeg's output; each full buffer, and at the end the used part, is appended.
 struct Destination {
@@ -65,11 +55,9 @@ void termDestination(j_compress_ptr info) {
 bool jpegCompress(const uint8_t* pixels, int32_t width, int32_t height, int components, int quality,
                   std::vector<uint8_t>& out) {
     jpeg_compress_struct info;
-    ErrorManager errors;
+    JpegErrorManager errors;
     Destination destination;
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = errorExit;
-    errors.base.output_message = outputMessage;
+    info.err = installJpegErrors(errors);
     destination.base.init_destination = initDestination;
     destination.base.empty_output_buffer = emptyOutputBuffer;
     destination.base.term_destination = termDestination;
