@@ -29,6 +29,9 @@ protected:
         ASSERT_NE(dladdr(reinterpret_cast<void*>(&uuid_generate), &info), 0);
         m_system = fs::canonical(info.dli_fname);
         const fs::path program = fs::canonical("/proc/self/exe");
+        // Libraries load only from the program's own folder, so the fixtures go there.
+        if (access(program.parent_path().c_str(), W_OK) != 0)
+            GTEST_SKIP() << "the test program's folder is not writable";
         std::string pattern = (program.parent_path() / "dynlib-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_folder = pattern;
