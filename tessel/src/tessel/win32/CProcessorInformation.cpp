@@ -1,6 +1,7 @@
 #include "tessel/win32/CProcessorInformation.h"
 
 #include "tessel/stringConv.h"
+#include "tessel/win32/utf8Text.h"
 
 #include <cstring>
 #include <sys/utsname.h>
@@ -25,11 +26,7 @@ void appendRegister(std::string& text, uint32_t value) {
 
 std::string trimmed(const std::string& text) {
     // The brand text is zero-padded as well as space-padded.
-    const std::string cut = text.substr(0, text.find('\0'));
-    const size_t first = cut.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return cut.substr(first, cut.find_last_not_of(' ') - first + 1);
+    return trimSpaces(text.substr(0, text.find('\0')));
 }
 
 } // namespace

@@ -72,11 +72,7 @@ String cleanText(const String& text, const String& replacement, bool inPath, boo
         }
         unit += c >= 0x10000 ? 2 : 1;
     }
-    const size_t first = out.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return String(u"");
-    const size_t last = out.find_last_not_of(' ');
-    return stringOfUtf8(out.substr(first, last - first + 1));
+    return stringOfUtf8(trimSpaces(out));
 }
 
 bool hasDotSegment(const String& path) {

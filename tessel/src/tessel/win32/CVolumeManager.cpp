@@ -20,14 +20,6 @@ namespace tessel::win32 {
 
 namespace {
 
-std::string trimSpaces(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 std::string withSlash(std::string path) {
     if (path.empty() || path.back() != '/')
         path.push_back('/');

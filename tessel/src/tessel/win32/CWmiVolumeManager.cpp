@@ -8,17 +8,6 @@
 
 namespace tessel::win32 {
 
-namespace {
-
-std::string trimSpaces(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-} // namespace
-
 CWmiVolumeManager::CWmiVolumeManager(CVolumeManager* volumes) : m_wmi(make<CWmiWrapper>()), m_volumes(volumes) {
     if (!m_volumes)
         m_volumes = make<CVolumeManager>();

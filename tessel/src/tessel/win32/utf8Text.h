@@ -20,4 +20,12 @@ inline String stringOfUtf8(const std::string& utf8) {
     return fromUTF8(utf8.c_str(), int32_t(utf8.size()));
 }
 
+// The text without leading and trailing blanks (" ").
+inline std::string trimSpaces(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 } // namespace tessel::win32
