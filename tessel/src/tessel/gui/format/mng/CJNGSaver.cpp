@@ -42,14 +42,6 @@ void check(mng_retcode result, int line) {
         throw CMNGError(String(u"CJNGSaver error in line ").append(intToString(line)), int32_t(result));
 }
 
-struct Handle {
-    mng_handle handle = nullptr;
-    ~Handle() {
-        if (handle)
-            mng_cleanup(&handle);
-    }
-};
-
 } // namespace
 
 void CJNGSaver::setQuality(int32_t quality) {
@@ -64,7 +56,7 @@ void CJNGSaver::save(IImage* image, IOutStream* stream) {
     P<CUserData> userData = make<CUserData>(stream);
     CMngArena arena;
     CMngArena::Scope scope(arena);
-    Handle mng;
+    SMngHandle mng;
     mng.handle = mng_initialize(userData.get(), mngAlloc, mngFree, MNG_NULL);
     if (!mng.handle)
         throw CMNGError(u"call to mng_initialize failed", 0);

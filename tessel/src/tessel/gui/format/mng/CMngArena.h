@@ -36,6 +36,18 @@ private:
     std::unordered_set<void*> m_blocks;
 };
 
+// A libmng handle cleaned up on every way out.
+struct SMngHandle {
+    mng_handle handle = nullptr;
+    SMngHandle() = default;
+    SMngHandle(const SMngHandle&) = delete;
+    SMngHandle& operator=(const SMngHandle&) = delete;
+    ~SMngHandle() {
+        if (handle)
+            mng_cleanup(&handle);
+    }
+};
+
 // Zero-filled memory from the C heap, kept in the current arena.
 mng_ptr MNG_DECL mngAlloc(mng_size_t length);
 void MNG_DECL mngFree(mng_ptr pointer, mng_size_t length);

@@ -35,15 +35,6 @@ mng_bool MNG_DECL writeData(mng_handle handle, mng_ptr buffer, mng_uint32 length
     }
 }
 
-// Cleans the handle up on every way out.
-struct Handle {
-    mng_handle handle = nullptr;
-    ~Handle() {
-        if (handle)
-            mng_cleanup(&handle);
-    }
-};
-
 } // namespace
 
 void CPNGSaver::save(IImage* image, IOutStream* stream) {
@@ -51,7 +42,7 @@ void CPNGSaver::save(IImage* image, IOutStream* stream) {
         throw CInvalidArgError(image ? u"stream" : u"image", u"CPNGSaver::save");
     CMngArena arena;
     CMngArena::Scope scope(arena);
-    Handle mng;
+    SMngHandle mng;
     mng.handle = mng_initialize(MNG_NULL, mngAlloc, mngFree, MNG_NULL);
     if (!mng.handle)
         throw CError(u"libmng did not init properly");
