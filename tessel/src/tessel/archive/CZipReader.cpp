@@ -1,7 +1,7 @@
 #include "tessel/archive/zip/CZipReader.h"
 
 #include "archiveText.h"
-#include "minizipSeek.h"
+#include "minizipPosition.h"
 #include "tessel/CDateTime.h"
 #include "tessel/CException.h"
 #include "tessel/ISeekableInStream.h"
@@ -53,20 +53,10 @@ struct CZipReader::SMinizip {
 
     static uLong ZCALLBACK write(voidpf, voidpf, const void*, uLong) { return 0; }
 
-    static ZPOS64_T ZCALLBACK tell(voidpf opaque, voidpf) {
-        try {
-            return static_cast<ZPOS64_T>(readerOf(opaque)->m_stream->getPosition());
-        } catch (...) {
-            return static_cast<ZPOS64_T>(-1);
-        }
-    }
+    static ZPOS64_T ZCALLBACK tell(voidpf opaque, voidpf) { return tellPosition(readerOf(opaque)->m_stream.get()); }
 
     static long ZCALLBACK seek(voidpf opaque, voidpf, ZPOS64_T offset, int origin) {
-        try {
-            return seekByOrigin(seekable(opaque), offset, origin);
-        } catch (...) {
-            return -1;
-        }
+        return seekByOrigin(seekable(opaque), offset, origin);
     }
 
     static int ZCALLBACK close(voidpf opaque, voidpf) {

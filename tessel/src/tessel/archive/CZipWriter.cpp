@@ -1,7 +1,7 @@
 #include "tessel/archive/zip/CZipWriter.h"
 
 #include "archiveText.h"
-#include "minizipSeek.h"
+#include "minizipPosition.h"
 #include "tessel/CDateTime.h"
 #include "tessel/CException.h"
 #include "tessel/CMemoryBlock.h"
@@ -54,20 +54,10 @@ struct CZipWriter::SMinizip {
         }
     }
 
-    static ZPOS64_T ZCALLBACK tell(voidpf opaque, voidpf) {
-        try {
-            return static_cast<ZPOS64_T>(outputOf(opaque)->getPosition());
-        } catch (...) {
-            return static_cast<ZPOS64_T>(-1);
-        }
-    }
+    static ZPOS64_T ZCALLBACK tell(voidpf opaque, voidpf) { return tellPosition(outputOf(opaque)); }
 
     static long ZCALLBACK seek(voidpf opaque, voidpf, ZPOS64_T offset, int origin) {
-        try {
-            return seekByOrigin(outputOf(opaque), offset, origin);
-        } catch (...) {
-            return -1;
-        }
+        return seekByOrigin(outputOf(opaque), offset, origin);
     }
 
     static int ZCALLBACK close(voidpf opaque, voidpf) {

@@ -32,4 +32,15 @@ template <class Stream> long seekByOrigin(Stream* stream, ZPOS64_T offset, int o
     }
 }
 
+// minizip's tell callback: the stream's position, or -1 when it has none to tell.
+template <class Stream> ZPOS64_T tellPosition(Stream* stream) noexcept {
+    if (!stream)
+        return static_cast<ZPOS64_T>(-1);
+    try {
+        return static_cast<ZPOS64_T>(stream->getPosition());
+    } catch (...) {
+        return static_cast<ZPOS64_T>(-1);
+    }
+}
+
 } // namespace tessel::archive
