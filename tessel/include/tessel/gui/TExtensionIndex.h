@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tessel/CArray.h"
+#include "tessel/CURIError.h"
 #include "tessel/IConstEnum.h"
 #include "tessel/cast.h"
 #include "tessel/IString.h"
@@ -44,6 +45,13 @@ template <class Loader> P<IConstEnum> collectLoaderExtensions(IArray* loaders) {
             all->addAll(loader->getExtensions().get());
     }
     return all->getConstEnum();
+}
+
+// What a manager's tryLoad found, or the not-supported error for the URI it was asked.
+template <class T> P<T> loadedOrNotSupported(P<T> loaded, const IURI* uri) {
+    if (!loaded)
+        throw CFileFormatNotSupportedError(uri);
+    return loaded;
 }
 
 } // namespace tessel::gui

@@ -2,7 +2,6 @@
 
 #include "tessel/CArray.h"
 #include "tessel/CException.h"
-#include "tessel/CURIError.h"
 #include "tessel/IResetableInStream.h"
 #include "tessel/cast.h"
 #include "tessel/CResetableInStreamEmulator.h"
@@ -57,15 +56,11 @@ P<IAnimation> CAnimationManager::tryLoad(const IURI& uri, IValueList* options, b
 }
 
 P<IAnimation> CAnimationManager::load(IInStream* stream, IValueList* options, bool flag) {
-    if (P<IAnimation> animation = tryLoad(stream, options, flag))
-        return animation;
-    throw CFileFormatNotSupportedError(stream->getURI().get());
+    return loadedOrNotSupported(tryLoad(stream, options, flag), stream->getURI().get());
 }
 
 P<IAnimation> CAnimationManager::load(const IURI& uri, IValueList* options, bool flag) {
-    if (P<IAnimation> animation = tryLoad(uri, options, flag))
-        return animation;
-    throw CFileFormatNotSupportedError(&uri);
+    return loadedOrNotSupported(tryLoad(uri, options, flag), &uri);
 }
 
 P<IConstEnum> CAnimationManager::getExtensions() {

@@ -100,15 +100,11 @@ P<IImage> CImageManager::tryLoad(const IURI& uri, IValueList* options, bool flag
 }
 
 P<IImage> CImageManager::load(IInStream* stream, IValueList* options, bool flag) {
-    if (P<IImage> image = tryLoad(stream, options, flag))
-        return image;
-    throw CFileFormatNotSupportedError(stream->getURI().get());
+    return loadedOrNotSupported(tryLoad(stream, options, flag), stream->getURI().get());
 }
 
 P<IImage> CImageManager::load(const IURI& uri, IValueList* options, bool flag) {
-    if (P<IImage> image = tryLoad(uri, options, flag))
-        return image;
-    throw CFileFormatNotSupportedError(&uri);
+    return loadedOrNotSupported(tryLoad(uri, options, flag), &uri);
 }
 
 P<IConstEnum> CImageManager::getExtensions() {
