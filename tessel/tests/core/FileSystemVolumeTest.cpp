@@ -117,15 +117,19 @@ TEST(FileSystemVolumeTest, AHostIsANetworkDriveWithoutLookup) {
 
 TEST(FileSystemVolumeTest, SpaceOfTheRootVolumeIsWhatStatvfsAndDfReport) {
     P<CFileSystemVolume> volume = make<CFileSystemVolume>(String(u"osfs:/"));
-    struct statvfs data {};
-    ASSERT_EQ(statvfs("/", &data), 0);
+    struct statvfs before {};
+    ASSERT_EQ(statvfs("/", &before), 0);
+    const int64_t dfBefore = std::stoll(commandOutput("df -B1 --output=avail / | tail -n 1"));
     int64_t total = volume->getAvailableSpace();
     int64_t forCaller = volume->getAvailableSpaceForCaller();
-    std::string df = commandOutput("df -B1 --output=avail / | tail -n 1");
-    constexpr double slack = double(64LL << 20);
-    EXPECT_NEAR(double(total), double(int64_t(data.f_bfree) * int64_t(data.f_frsize)), slack);
-    EXPECT_NEAR(double(forCaller), double(int64_t(data.f_bavail) * int64_t(data.f_frsize)), slack);
-    EXPECT_NEAR(double(forCaller), double(std::stoll(df)), slack);
+    const int64_t dfAfter = std::stoll(commandOutput("df -B1 --output=avail / | tail -n 1"));
+    struct statvfs after {};
+    ASSERT_EQ(statvfs("/", &after), 0);
+    volumetest::expectSpaceBetween(total, int64_t(before.f_bfree) * int64_t(before.f_frsize),
+                                   int64_t(after.f_bfree) * int64_t(after.f_frsize));
+    volumetest::expectSpaceBetween(forCaller, int64_t(before.f_bavail) * int64_t(before.f_frsize),
+                                   int64_t(after.f_bavail) * int64_t(after.f_frsize));
+    volumetest::expectSpaceBetween(forCaller, dfBefore, dfAfter);
     EXPECT_LE(forCaller, total);
 }
 

@@ -14,6 +14,7 @@
 #include "CommandOutput.h"
 #include "CoreTestText.h"
 #include "StreamTestSupport.h"
+#include "VolumeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -81,11 +82,14 @@ TEST_F(LocalFileSystemVolumeTest, VolumeIDs) {
 
 TEST_F(LocalFileSystemVolumeTest, AvailableSpaceIsWhatStatvfsTellsTheCaller) {
     std::string path = temp.file("");
-    std::string fields = commandOutput("stat -f -c '%a %S' '" + path + "'");
-    int64_t blocks = std::stoll(fields.substr(0, fields.find(' ')));
-    int64_t blockSize = std::stoll(fields.substr(fields.find(' ') + 1));
-    int64_t space = fileSystem->getAvailableSpace(*fileURI(path));
-    EXPECT_NEAR(double(space), double(blocks * blockSize), double(16 << 20));
+    auto statSpace = [&] {
+        std::string fields = commandOutput("stat -f -c '%a %S' '" + path + "'");
+        return std::stoll(fields.substr(0, fields.find(' '))) * std::stoll(fields.substr(fields.find(' ') + 1));
+    };
+    const int64_t before = statSpace();
+    const int64_t space = fileSystem->getAvailableSpace(*fileURI(path));
+    const int64_t after = statSpace();
+    volumetest::expectSpaceBetween(space, before, after);
     EXPECT_EQ(fileSystem->getAvailableSpace(*fileURI("/proc/")), 0);
 }
 

@@ -162,13 +162,16 @@ TEST(VolumeManagerTest, SpaceIsWhatStatvfsAndDfReport) {
     int64_t free = 0;
     struct statvfs before {};
     ASSERT_EQ(statvfs("/", &before), 0);
+    const int64_t dfBefore = std::stoll(commandOutput("df -B1 --output=avail / | tail -n 1"));
     volumes.getAvailableSpace(String(u"/"), &forCaller, &free);
-    std::string df = commandOutput("df -B1 --output=avail / | tail -n 1");
-    // Others write to the disk meanwhile; a few megabytes either way is the same answer.
-    constexpr int64_t slack = 64LL << 20;
-    EXPECT_NEAR(double(forCaller), double(int64_t(before.f_bavail) * int64_t(before.f_frsize)), double(slack));
-    EXPECT_NEAR(double(free), double(int64_t(before.f_bfree) * int64_t(before.f_frsize)), double(slack));
-    EXPECT_NEAR(double(forCaller), double(std::stoll(df)), double(slack));
+    const int64_t dfAfter = std::stoll(commandOutput("df -B1 --output=avail / | tail -n 1"));
+    struct statvfs after {};
+    ASSERT_EQ(statvfs("/", &after), 0);
+    volumetest::expectSpaceBetween(forCaller, int64_t(before.f_bavail) * int64_t(before.f_frsize),
+                                   int64_t(after.f_bavail) * int64_t(after.f_frsize));
+    volumetest::expectSpaceBetween(free, int64_t(before.f_bfree) * int64_t(before.f_frsize),
+                                   int64_t(after.f_bfree) * int64_t(after.f_frsize));
+    volumetest::expectSpaceBetween(forCaller, dfBefore, dfAfter);
     volumes.getAvailableSpace(String(u"/"), nullptr, nullptr);
     EXPECT_THROW(volumes.getAvailableSpace(String(u"/nonexistent-folder"), &forCaller, nullptr), CException);
 }

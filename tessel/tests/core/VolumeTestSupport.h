@@ -2,6 +2,10 @@
 
 #include "tessel/win32/CVolumeManager.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <sys/sysmacros.h>
@@ -66,6 +70,14 @@ inline tessel::win32::DeviceFactsReader fakeReader(std::map<dev_t, tessel::win32
 
 inline tessel::P<tessel::win32::CVolumeManager> fixtureVolumes() {
     return tessel::make<tessel::win32::CVolumeManager>(fixtureMountInfo(), fakeReader(fixtureDevices()));
+}
+
+// Free space moves while other tests write to the same disk: an answer taken between two
+// samples lies between them, give or take a little.
+inline void expectSpaceBetween(int64_t value, int64_t before, int64_t after) {
+    constexpr int64_t slack = 64LL << 20;
+    EXPECT_GE(value, std::min(before, after) - slack);
+    EXPECT_LE(value, std::max(before, after) + slack);
 }
 
 } // namespace volumetest
