@@ -19,7 +19,7 @@ namespace {
 
 // Fixtures made with ImageMagick's convert.
 std::string fixture(const char* name) {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "icons" / name).string();
+    return (std::filesystem::path(TESSEL_TEST_DATA) / "icons" / name).string();
 }
 
 P<IURI> fileURI(const std::string& path) {

@@ -82,8 +82,7 @@ TEST_F(IconFactoryWxTest, ShellIconsOfFoldersAndFiles) {
 }
 
 TEST_F(IconFactoryWxTest, IconFilesAndTheFileSystemIcon) {
-    std::string file = __FILE__;
-    file = file.substr(0, file.rfind('/')) + "/../data/icons/app.ico";
+    const std::string file = TESSEL_TEST_DATA "/icons/app.ico";
     expectSize(win32::makeIconFileURI(fromUTF8(file.c_str()), 0), 32, 16);
     expectSize(win32::makeFileSystemIconURI(), 32, 16);
 }
