@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace tessel;
 using namespace tessel::win32;
@@ -46,6 +49,12 @@ std::vector<uint32_t> pixelsOf(const SIconImage& image) {
         pixels.push_back(uint32_t(image.rgba[i]) << 24 | uint32_t(image.rgba[i + 1]) << 16 |
                          uint32_t(image.rgba[i + 2]) << 8 | image.rgba[i + 3]);
     return pixels;
+}
+
+long maxResidentKiB() {
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 } // namespace
@@ -87,12 +96,58 @@ TEST(IconFileDecoderTest, WhatIsNoImageGivesNoIcon) {
 }
 
 TEST(IconFileDecoderTest, HeadersDeclaringHugePicturesAreRefused) {
-    for (const char* name : {"wide5000x10.png", "wide5000x10.jpg", "wide5000x10.gif"})
-        EXPECT_EQ(load(fixture(name), 16, 16).image, nullptr) << name;
-    // The walk to a JPEG's frame header finds the real size, which passes.
-    SLoaded photo = load(fixture("photo20x30.jpg"), 0, 0);
-    ASSERT_NE(photo.image, nullptr);
-    EXPECT_EQ(photo.image->width, 20);
-    EXPECT_EQ(photo.image->height, 30);
-    EXPECT_EQ(photo.image->rgba[3], 0xFF);
+    EXPECT_EQ(load(fixture("wide5000x10.png"), 16, 16).image, nullptr);
+}
+
+// Icons come as ICO, CUR, BMP or PNG (fixtures made with ImageMagick's convert).
+TEST(IconFileDecoderTest, EveryIconFormatLoads) {
+    const struct {
+        const char* name;
+        int32_t width, height; // the picture taken when no size is asked
+        uint32_t firstPixel;
+    } cases[] = {
+        {"sizes48-32-16.ico", 48, 48, 0},
+        {"cursor32.cur", 32, 32, 0x10C020FF},
+        {"solid5x3.bmp", 5, 3, 0xC86432FF},
+        {"rgba4x2.png", 4, 2, 0xFF0000FF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SLoaded own = load(fixture(c.name), 0, 0);
+        ASSERT_NE(own.image, nullptr);
+        EXPECT_EQ(own.image->width, c.width);
+        EXPECT_EQ(own.image->height, c.height);
+        if (c.firstPixel) {
+            EXPECT_EQ(pixelsOf(*own.image)[0], c.firstPixel);
+        }
+        SLoaded small = load(fixture(c.name), 16, 16);
+        ASSERT_NE(small.image, nullptr);
+        EXPECT_EQ(small.image->width, 16);
+    }
+}
+
+// Other formats never reach a decoder, however well formed: wx's decoders of formats
+// without a signature have crashed on files that only looked like theirs.
+TEST(IconFileDecoderTest, OtherFormatsGiveNoIcon) {
+    for (const char* name : {"photo20x30.jpg", "wide5000x10.gif", "wide5000x10.jpg"})
+        EXPECT_EQ(load(fixture(name), 0, 0).image, nullptr) << name;
+}
+
+// The damaged files that once crashed the decoder, hung it or made it allocate gigabytes
+// give no icon, at once and without growing the process.
+TEST(IconFileDecoderTest, DamagedFilesGiveNoIconAtOnce) {
+    const std::filesystem::path folder = std::filesystem::path(TAVISTREL_FUZZ_REGRESSIONS) / "icons";
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const long before = maxResidentKiB();
+        const auto start = std::chrono::steady_clock::now();
+        for (int32_t side : {0, 16})
+            EXPECT_EQ(load(entry.path().string(), side, side).image, nullptr);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(maxResidentKiB() - before, 64 * 1024);
+        ++checked;
+    }
+    EXPECT_GE(checked, 6);
 }

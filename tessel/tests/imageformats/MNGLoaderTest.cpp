@@ -9,6 +9,9 @@
 #include "tessel/gui/format/mng/CMNGError.h"
 #include "tessel/gui/format/mng/CMNGLoader.h"
 
+#include <chrono>
+#include <sys/resource.h>
+
 using namespace tessel;
 using namespace tessel::gui;
 using namespace tessel::gui::format::mng;
@@ -201,6 +204,42 @@ TEST_F(MNGLoaderTest, DamagedDataEndDecodingEarlyWithoutCrash) {
         }
     } catch (const CException&) {
     }
+}
+
+// Pictures inside an MNG larger than its frame, or a frame beyond the bound, are refused
+// before libmng allocates them (it used to touch gigabytes and take seconds).
+TEST_F(MNGLoaderTest, EmbeddedPicturesBeyondTheFrameAreRefusedAtOnce) {
+    const std::string folder = std::string(TAVISTREL_FUZZ_REGRESSIONS) + "/mng/";
+    for (const char* name : {"embedded-png-beyond-frame.mng", "frame-beyond-bound.mng"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(folder + name, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(bytes.empty());
+        rusage before {}, after {};
+        getrusage(RUSAGE_SELF, &before);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            animations()->tryLoad(bytesStream(bytes).get(), nullptr, false);
+            ADD_FAILURE() << "loaded";
+        } catch (const CError& error) {
+            EXPECT_EQ(text(error.getMessage()), u"The image is too large.");
+        }
+        EXPECT_THROW(images()->tryLoad(bytesStream(bytes).get(), nullptr, false), CError);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024);
+    }
+}
+
+// A frame that fits is played whole, whatever the pictures inside it.
+TEST_F(MNGLoaderTest, PicturesWithinTheFramePlay) {
+    P<IAnimation> animation = animations()->tryLoad(fixtureStream("anim.mng").get(), nullptr, false);
+    ASSERT_TRUE(animation);
+    P<IAnimationState> state = animation->createState();
+    int frames = 1;
+    while (frames < 100 && state->nextFrame())
+        ++frames;
+    EXPECT_GT(frames, 1);
 }
 
 } // namespace

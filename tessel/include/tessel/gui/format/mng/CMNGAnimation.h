@@ -30,7 +30,7 @@ private:
     int32_t m_height = 0;
     uint32_t m_headerWidth = 0;
     uint32_t m_headerHeight = 0;
-    IInStream* m_stream = nullptr;
+    int64_t m_readOffset = 0;
     P<IMemoryBlock> m_fileBytes;
     bool m_firstContextPending = true;
     P<CMNGAnimationContext> m_sharedContext;

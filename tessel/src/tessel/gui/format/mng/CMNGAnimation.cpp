@@ -6,6 +6,9 @@
 #include "tessel/gui/format/mng/CMNGAnimationState.h"
 
 #include "CMngArena.h"
+#include "embeddedImageSizes.h"
+
+#include <cstring>
 
 #include <limits>
 
@@ -37,22 +40,19 @@ struct CMNGAnimation::Callbacks {
     static CMNGAnimation* self(mng_handle handle) { return static_cast<CMNGAnimation*>(mng_get_userdata(handle)); }
     static mng_bool MNG_DECL openStream(mng_handle) { return MNG_TRUE; }
     static mng_bool MNG_DECL closeStream(mng_handle) { return MNG_TRUE; }
+    // libmng reads the file from memory: it was read whole and checked first.
     static mng_bool MNG_DECL readData(mng_handle handle, mng_ptr buffer, mng_uint32 length, mng_uint32p read) {
         CMNGAnimation* animation = self(handle);
+        IMemoryBlock* bytes = animation->m_fileBytes.get();
+        const int64_t left = int64_t(bytes->getSize()) - animation->m_readOffset;
+        const int64_t count = std::min<int64_t>(length, left);
         *read = 0;
-        try {
-            const int32_t wanted = int32_t(std::min<mng_uint32>(length, std::numeric_limits<int32_t>::max()));
-            const int32_t got = animation->m_stream->read(buffer, wanted);
-            if (got > 0) {
-                if (!append(animation->m_fileBytes.get(), buffer, got))
-                    return MNG_FALSE;
-                *read = mng_uint32(got);
-                return MNG_TRUE;
-            }
-            return animation->m_stream->getSize() == 0 || animation->m_stream->isEnd() ? MNG_FALSE : MNG_TRUE;
-        } catch (...) {
+        if (count <= 0)
             return MNG_FALSE;
-        }
+        std::memcpy(buffer, bytes->getData() + animation->m_readOffset, size_t(count));
+        animation->m_readOffset += count;
+        *read = mng_uint32(count);
+        return MNG_TRUE;
     }
     static mng_bool MNG_DECL header(mng_handle handle, mng_uint32 width, mng_uint32 height) {
         CMNGAnimation* animation = self(handle);
@@ -72,6 +72,26 @@ bool CMNGAnimation::load(IInStream* stream) {
     m_sharedContext = nullptr;
     m_firstContextPending = true;
 
+    // The contexts get the whole file; its declared sizes are checked before libmng
+    // allocates anything for them.
+    m_fileBytes = make<CMemoryBlock>();
+    uint8_t buffer[65536];
+    for (;;) {
+        const int32_t got = stream->read(buffer, int32_t(sizeof(buffer)));
+        if (got <= 0)
+            break;
+        if (!append(m_fileBytes.get(), buffer, got)) {
+            m_fileBytes = nullptr;
+            throw CError(u"The file is too large.");
+        }
+    }
+    try {
+        checkEmbeddedImageSizes(m_fileBytes->getData(), size_t(m_fileBytes->getSize()));
+    } catch (...) {
+        m_fileBytes = nullptr;
+        throw;
+    }
+
     CMngArena arena;
     CMngArena::Scope scope(arena);
     mng_handle handle = mng_initialize(this, mngAlloc, mngFree, MNG_NULL);
@@ -81,10 +101,8 @@ bool CMNGAnimation::load(IInStream* stream) {
     mng_setcb_closestream(handle, Callbacks::closeStream);
     mng_setcb_readdata(handle, Callbacks::readData);
     mng_setcb_processheader(handle, Callbacks::header);
-    m_stream = stream;
-    m_fileBytes = make<CMemoryBlock>();
+    m_readOffset = 0;
     mng_read(handle);
-    m_stream = nullptr;
     mng_cleanup(&handle);
 
     if (m_headerWidth == 0 && m_headerHeight == 0) {
@@ -98,16 +116,6 @@ bool CMNGAnimation::load(IInStream* stream) {
     }
     m_width = int32_t(m_headerWidth);
     m_height = int32_t(m_headerHeight);
-
-    // libmng may stop before the end; the contexts get the whole file.
-    uint8_t buffer[65536];
-    for (;;) {
-        const int32_t got = stream->read(buffer, int32_t(sizeof(buffer)));
-        if (got <= 0)
-            break;
-        if (!append(m_fileBytes.get(), buffer, got))
-            throw CError(u"The file is too large.");
-    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "tessel/stringConv.h"
 
 #include "CMngArena.h"
+#include "embeddedImageSizes.h"
 
 #include <new>
 
@@ -77,6 +78,8 @@ struct CMNGAnimationContext::Callbacks {
 
 CMNGAnimationContext::CMNGAnimationContext(IMemoryBlock* fileBytes)
     : m_arena(std::make_unique<CMngArena>()), m_fileBytes(fileBytes) {
+    if (m_fileBytes)
+        checkEmbeddedImageSizes(m_fileBytes->getData(), size_t(m_fileBytes->getSize()));
     CMngArena::Scope scope(*m_arena);
     mng_handle handle = mng_initialize(this, mngAlloc, mngFree, MNG_NULL);
     if (!handle)

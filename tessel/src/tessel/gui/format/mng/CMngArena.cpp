@@ -10,14 +10,14 @@ namespace {
 
 thread_local CMngArena* t_arena = nullptr;
 
-// Damaged files make libmng ask for wrapped-around or huge sizes; it handles a refusal as
-// out of memory. The largest image within the bound takes twice its bytes at 16 bits.
-constexpr mng_size_t kMaxRequest = mng_size_t(2 * CRGBAImage::kMaxBufferSize);
-
 } // namespace
 
+// Damaged files make libmng ask for wrapped-around or huge sizes; it handles a refusal as
+// out of memory. One load may hold as much as the largest image the size bound allows.
+const size_t CMngArena::kBudget = size_t(CRGBAImage::kMaxBufferSize);
+
 CMngArena::~CMngArena() {
-    for (void* block : m_blocks)
+    for (const auto& [block, size] : m_blocks)
         std::free(block);
 }
 
@@ -30,12 +30,14 @@ CMngArena::Scope::~Scope() {
 }
 
 mng_ptr MNG_DECL mngAlloc(mng_size_t length) {
-    if (length > kMaxRequest)
+    CMngArena* arena = t_arena;
+    if (length > CMngArena::kBudget || (arena && length > CMngArena::kBudget - arena->m_bytes))
         return nullptr;
     void* block = std::calloc(1, length);
-    if (block && t_arena) {
+    if (block && arena) {
         try {
-            t_arena->m_blocks.insert(block);
+            arena->m_blocks.emplace(block, length);
+            arena->m_bytes += length;
         } catch (...) {
             std::free(block);
             return nullptr;
@@ -47,8 +49,13 @@ mng_ptr MNG_DECL mngAlloc(mng_size_t length) {
 void MNG_DECL mngFree(mng_ptr pointer, mng_size_t) {
     if (!pointer)
         return;
-    if (t_arena)
-        t_arena->m_blocks.erase(pointer);
+    if (CMngArena* arena = t_arena) {
+        auto found = arena->m_blocks.find(pointer);
+        if (found != arena->m_blocks.end()) {
+            arena->m_bytes -= found->second;
+            arena->m_blocks.erase(found);
+        }
+    }
     std::free(pointer);
 }
 

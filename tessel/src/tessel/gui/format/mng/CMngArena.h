@@ -5,15 +5,20 @@
 
 #include <libmng.h>
 
-#include <unordered_set>
+#include <cstddef>
+#include <unordered_map>
 
 namespace tessel::gui::format::mng {
 
 // The memory of one libmng handle. libmng loses some row buffers when it stops on
 // damaged data; whatever it has not given back is released with the arena. Every call
 // into libmng for a handle runs inside an CMngArena::Scope of the handle's arena.
+// An arena holds at most kBudget bytes at once: past it libmng is refused memory and
+// gives up on the file as out of memory.
 class CMngArena {
 public:
+    static const size_t kBudget;
+
     CMngArena() = default;
     CMngArena(const CMngArena&) = delete;
     CMngArena& operator=(const CMngArena&) = delete;
@@ -33,7 +38,8 @@ public:
 private:
     friend mng_ptr MNG_DECL mngAlloc(mng_size_t length);
     friend void MNG_DECL mngFree(mng_ptr pointer, mng_size_t length);
-    std::unordered_set<void*> m_blocks;
+    std::unordered_map<void*, size_t> m_blocks;
+    size_t m_bytes = 0;
 };
 
 // A libmng handle cleaned up on every way out.
