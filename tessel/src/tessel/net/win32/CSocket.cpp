@@ -73,10 +73,10 @@ void CSocket::waitFor(short events) {
     pollfd entry{m_handle, events, 0};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_stallTimeoutMs);
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0)
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
             throw CSocketError(ETIMEDOUT);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
         entry.revents = 0;
         const int found = ::poll(&entry, 1, int(left));
         if (found > 0)
