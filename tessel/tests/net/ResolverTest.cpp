@@ -290,3 +290,31 @@ TEST_F(ResolverTest, TheAddressOfAQueryThatRunsIsNotThereYet) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DnsLookupNameTest, NamesOutsideASCIIGetTheirIDNAFormFromUTF8) {
+    struct Case {
+        std::string name;
+        int code;
+        std::string lookup;
+    };
+    const Case cases[] = {
+        {"localhost", 0, "localhost"},
+        {"Example.ORG", 0, "Example.ORG"},
+        {"b\xC3\xBC" "cher.example", 0, "xn--bcher-kva.example"},
+        {"\xE4\xBE\x8B\xE5\xAD\x90.test", 0, "xn--fsqu00a.test"},
+        {"", EAI_NONAME, ""},
+        {std::string("localhost\0.example", 18), EAI_NONAME, ""},
+        {"b\xFC" "cher.example", EAI_IDN_ENCODE, ""},
+    };
+    for (const Case& c : cases) {
+        std::string lookup;
+        EXPECT_EQ(CDNSNameResolver::toLookupName(c.name, lookup), c.code) << c.name;
+        if (c.code == 0) {
+            EXPECT_EQ(lookup, c.lookup);
+        }
+    }
+}
+
+} // namespace

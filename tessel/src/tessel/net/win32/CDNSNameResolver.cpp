@@ -11,6 +11,7 @@
 #include "tessel/stringConv.h"
 
 #include <arpa/inet.h>
+#include <idn2.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <string>
@@ -19,6 +20,11 @@
 namespace tessel::net::win32 {
 
 namespace {
+
+std::string toUTF8Name(const String& text) {
+    const String utf8 = toUTF8(text);
+    return std::string(reinterpret_cast<const char*>(utf8->getData()), size_t(utf8->getByteLength()));
+}
 
 bool isServed(const IURI& uri) {
     return uri.isScheme(u"dns") && uri.hasPath() && !uri.getPath()->isEmpty() && !uri.hasHost() &&
@@ -32,7 +38,7 @@ bool isServed(const IURI& uri) {
 class CDNSNameResolver::CResolution : public CObject, public virtual INetNameResolution {
 public:
     CResolution(CDNSNameResolver* resolver, const IURI& uri)
-        : m_resolver(resolver), m_uri(uri.clone()), m_name(utf8Name(uri.getPath())),
+        : m_resolver(resolver), m_uri(uri.clone()), m_name(toUTF8Name(uri.getPath())),
           m_mutex(createMutex()), m_done(getSignalFactory()->createSignal()) {
         getWSAStartup();
     }
@@ -64,21 +70,16 @@ public:
     }
 
 private:
-    static std::string utf8Name(const String& text) {
-        const String utf8 = toUTF8(text);
-        return std::string(reinterpret_cast<const char*>(utf8->getData()), size_t(utf8->getByteLength()));
-    }
-
     void lookup() {
         addrinfo hints{};
         hints.ai_family = AF_INET;
         hints.ai_socktype = SOCK_STREAM;
-        // Names outside ASCII are looked up in their IDNA form.
         hints.ai_flags = AI_IDN;
         addrinfo* found = nullptr;
-        // A name with a zero byte in it would be cut short and name another host.
-        const int code = m_name.find('\0') != std::string::npos ? EAI_NONAME
-                                                                 : getaddrinfo(m_name.c_str(), nullptr, &hints, &found);
+        std::string name;
+        int code = CDNSNameResolver::toLookupName(m_name, name);
+        if (code == 0)
+            code = getaddrinfo(name.c_str(), nullptr, &hints, &found);
         P<INetAddress> address;
         if (code == 0) {
             for (addrinfo* entry = found; entry; entry = entry->ai_next) {
@@ -110,6 +111,27 @@ private:
 };
 
 CDNSNameResolver::CDNSNameResolver() : m_mutex(createMutex()) {}
+
+int CDNSNameResolver::toLookupName(const std::string& name, std::string& lookupName) {
+    // A name with a zero byte in it would be cut short and name another host.
+    if (name.empty() || name.find('\0') != std::string::npos)
+        return EAI_NONAME;
+    bool ascii = true;
+    for (char c : name)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        lookupName = name;
+        return 0;
+    }
+    // The resolver's own conversion reads the process locale's encoding; ours reads UTF-8.
+    char* converted = nullptr;
+    if (idn2_lookup_u8(reinterpret_cast<const uint8_t*>(name.c_str()), reinterpret_cast<uint8_t**>(&converted),
+                       IDN2_NONTRANSITIONAL) != IDN2_OK)
+        return EAI_IDN_ENCODE;
+    lookupName = converted;
+    idn2_free(converted);
+    return 0;
+}
 
 P<CDNSNameResolver::CResolution> CDNSNameResolver::startResolution(const IURI& uri) {
     if (!isServed(uri))
