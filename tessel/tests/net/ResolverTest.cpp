@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <netdb.h>
 
 using namespace tessel;
@@ -314,6 +316,149 @@ TEST(DnsLookupNameTest, NamesOutsideASCIIGetTheirIDNAFormFromUTF8) {
         if (c.code == 0) {
             EXPECT_EQ(lookup, c.lookup);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A name server of the test's own that answers every query with the records a function
+// makes for the query's type: each record is (type, data), and its name points at the
+// question's.
+class CraftedDnsServer {
+public:
+    using Record = std::pair<uint16_t, std::string>;
+    struct Answer {
+        std::vector<Record> records;
+        // Answer records the header claims beyond those sent.
+        int extraCount = 0;
+        // Bytes the last record's length claims beyond its data.
+        int extraLength = 0;
+    };
+
+    explicit CraftedDnsServer(std::function<Answer(uint16_t type)> answer) : m_answer(std::move(answer)) {
+        m_socket = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~CraftedDnsServer() {
+        m_stop = true;
+        m_thread.join();
+        close(m_socket);
+    }
+    int port() const { return m_port; }
+
+private:
+    void serve() {
+        while (!m_stop) {
+            pollfd entry{m_socket, POLLIN, 0};
+            if (poll(&entry, 1, 50) <= 0)
+                continue;
+            unsigned char query[512];
+            sockaddr_in client{};
+            socklen_t clientLength = sizeof client;
+            const ssize_t size =
+                recvfrom(m_socket, query, sizeof query, 0, reinterpret_cast<sockaddr*>(&client), &clientLength);
+            if (size < 17)
+                continue;
+            const uint16_t type = uint16_t(query[size - 4] << 8 | query[size - 3]);
+            const Answer answer = m_answer(type);
+            std::string reply(reinterpret_cast<const char*>(query), size_t(size));
+            reply[2] = char(0x81);
+            reply[3] = char(0x80);
+            const int count = int(answer.records.size()) + answer.extraCount;
+            reply[6] = char(count >> 8);
+            reply[7] = char(count);
+            for (const Record& record : answer.records) {
+                const bool last = &record == &answer.records.back();
+                const uint16_t length = uint16_t(record.second.size() + (last ? answer.extraLength : 0));
+                const char fixed[] = {char(0xC0), 12, char(record.first >> 8), char(record.first), 0, 1, 0, 0, 0, 60,
+                                      char(length >> 8), char(length)};
+                reply.append(fixed, sizeof fixed);
+                reply += record.second;
+            }
+            sendto(m_socket, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&client), clientLength);
+        }
+    }
+
+    std::function<Answer(uint16_t)> m_answer;
+    int m_socket = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+std::string mxData(const std::string& name) {
+    std::string data("\0\x0a", 2);
+    size_t start = 0;
+    while (start < name.size()) {
+        const size_t dot = std::min(name.find('.', start), name.size());
+        data += char(dot - start);
+        data += name.substr(start, dot - start);
+        start = dot + 1;
+    }
+    return data + std::string(1, '\0');
+}
+
+std::string resolveWith(const CraftedDnsServer& server, const char16_t* scheme, uint16_t type, const char16_t* text) {
+    P<CDnsQueryResolver> resolver = make<CDnsQueryResolver>(String(scheme), type);
+    resolver->setNameServer(make<CTCPAddress>(LOOPBACK, server.port()).get());
+    try {
+        P<INetAddress> address = resolver->resolve(*uri(text));
+        return address ? textOf(address->toString()) : "null";
+    } catch (const CException& error) {
+        return error.what();
+    }
+}
+
+TEST(DnsAnswerTest, OnlyRecordsOfTheAskedTypeCountAndDamagedAnswersFail) {
+    using Answer = CraftedDnsServer::Answer;
+    const std::string a1{"\x0a\x01\x02\x03", 4};
+    {
+        // Records of other types, and an address of the wrong length, come first.
+        CraftedDnsServer server([&](uint16_t) {
+            return Answer{{{16, "\x03txt"}, {1, "\x0a\x01\x02"}, {1, a1}}};
+        });
+        EXPECT_EQ(resolveWith(server, u"dns-a", 1, u"dns-a:host.test"), "10.1.2.3");
+    }
+    {
+        // An exchanger record too short to hold a name is passed over.
+        CraftedDnsServer server([&](uint16_t type) {
+            if (type == 15)
+                return Answer{{{15, std::string("\0\x0a", 2)}, {15, mxData("mx.host.test")}}};
+            return Answer{{{1, a1}}};
+        });
+        EXPECT_EQ(resolveWith(server, u"dns-mx", 15, u"dns-mx:host.test"), "10.1.2.3");
+    }
+    {
+        // No record of the asked type: no address.
+        CraftedDnsServer server([&](uint16_t) { return Answer{{{16, "\x03txt"}}}; });
+        EXPECT_EQ(resolveWith(server, u"dns-mx", 15, u"dns-mx:host.test"), "null");
+    }
+    const char* failed = "Could not resolve uri \"dns-mx:host.test\" in CDnsQueryResolver";
+    {
+        // The exchanger's name points at itself.
+        CraftedDnsServer server([&](uint16_t) {
+            return Answer{{{15, std::string("\0\x0a\xc0\x3e", 4)}}};
+        });
+        EXPECT_EQ(resolveWith(server, u"dns-mx", 15, u"dns-mx:host.test"), failed);
+    }
+    {
+        // The header promises more records than the answer holds.
+        CraftedDnsServer server([&](uint16_t) { return Answer{{{15, mxData("mx.host.test")}}, 3}; });
+        EXPECT_EQ(resolveWith(server, u"dns-mx", 15, u"dns-mx:host.test"), failed);
+    }
+    {
+        // A record's length runs past the end of the answer.
+        CraftedDnsServer server([&](uint16_t) { return Answer{{{15, mxData("mx.host.test")}}, 0, 40}; });
+        EXPECT_EQ(resolveWith(server, u"dns-mx", 15, u"dns-mx:host.test"), failed);
     }
 }
 
