@@ -2,13 +2,15 @@
 
 #include "tessel/CObject.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace tessel::net::win32 {
 
 // Owns one non-blocking socket descriptor and tells when a connection attempt on it has
 // ended: the socket is ready from the first poll that finds it readable, writable or in
-// error. The socket and the streams over it are used by one thread at a time.
+// error. Each stream over the socket is used by one thread at a time; the input and the
+// output stream may be used by two threads at once, but only one closes the socket.
 class CSocket : public CObject {
 public:
     enum : int { eReadable = 1, eWritable = 2, eError = 4 };
@@ -45,7 +47,7 @@ private:
     void waitFor(short events);
 
     int m_handle;
-    bool m_ready = false;
+    std::atomic<bool> m_ready{false};
     int32_t m_stallTimeoutMs = DEFAULT_STALL_TIMEOUT_MS;
 };
 
