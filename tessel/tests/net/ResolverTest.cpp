@@ -275,17 +275,23 @@ TEST_F(ResolverTest, TheAddressOfAQueryThatRunsIsNotThereYet) {
     EXPECT_EQ(errorOf([&] { resolution->getAddress(); }),
               "CDnsQueryResolver::CResolution has not finished its name resolution yet");
 
-    // The query is answered: no such domain.
-    unsigned char query[512];
-    sockaddr_in client{};
-    socklen_t clientLength = sizeof client;
-    const ssize_t size =
-        recvfrom(server, query, sizeof query, 0, reinterpret_cast<sockaddr*>(&client), &clientLength);
-    ASSERT_GT(size, 12);
-    query[2] |= 0x80;
-    query[3] = (query[3] & 0xF0) | 3;
-    sendto(server, query, size_t(size), 0, reinterpret_cast<sockaddr*>(&client), clientLength);
+    // A resolution dropped while its query runs lives on until the query has ended.
+    mx->resolveAsync(*uri(u"dns-mx:dropped.test"));
+
+    // Both queries are answered: no such domain.
+    for (int i = 0; i < 2; ++i) {
+        unsigned char query[512];
+        sockaddr_in client{};
+        socklen_t clientLength = sizeof client;
+        const ssize_t size =
+            recvfrom(server, query, sizeof query, 0, reinterpret_cast<sockaddr*>(&client), &clientLength);
+        ASSERT_GT(size, 12);
+        query[2] |= 0x80;
+        query[3] = (query[3] & 0xF0) | 3;
+        sendto(server, query, size_t(size), 0, reinterpret_cast<sockaddr*>(&client), clientLength);
+    }
     resolution->cancel();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(resolution->isFinished());
     EXPECT_THROW(resolution->getAddress(), CURIError);
     close(server);
