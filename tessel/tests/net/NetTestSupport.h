@@ -162,8 +162,7 @@ private:
 class SocatListener {
 public:
     explicit SocatListener(const std::string& peer, const std::string& listenOptions = "", bool pipeOutput = false)
-        : m_program({"socat", "-d", "-d", "TCP-LISTEN:0,bind=127.0.0.1,reuseaddr" + listenOptions, peer},
-                    pipeOutput) {
+        : m_program({"socat", "-d", "-d", "TCP-LISTEN:0,bind=127.0.0.1,reuseaddr" + listenOptions, peer}, pipeOutput) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (m_program.started() && std::chrono::steady_clock::now() < deadline) {
             const std::string text = m_program.errorOutput();
@@ -224,10 +223,18 @@ public:
             const int port = unusedPort(SOCK_DGRAM);
             if (!port)
                 continue;
-            std::vector<std::string> arguments = {
-                "dnsmasq", "--keep-in-foreground", "--no-daemon", "--port=" + std::to_string(port),
-                "--listen-address=127.0.0.1", "--bind-interfaces", "--no-resolv", "--no-hosts", "--no-poll",
-                "--conf-file=/dev/null", "--pid-file=", "--log-facility=-"};
+            std::vector<std::string> arguments = {"dnsmasq",
+                                                  "--keep-in-foreground",
+                                                  "--no-daemon",
+                                                  "--port=" + std::to_string(port),
+                                                  "--listen-address=127.0.0.1",
+                                                  "--bind-interfaces",
+                                                  "--no-resolv",
+                                                  "--no-hosts",
+                                                  "--no-poll",
+                                                  "--conf-file=/dev/null",
+                                                  "--pid-file=",
+                                                  "--log-facility=-"};
             if (geteuid() == 0)
                 arguments.push_back("--user=root");
             arguments.insert(arguments.end(), records.begin(), records.end());

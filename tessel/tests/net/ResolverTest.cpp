@@ -310,11 +310,15 @@ TEST(DnsLookupNameTest, NamesOutsideASCIIGetTheirIDNAFormFromUTF8) {
     const Case cases[] = {
         {"localhost", 0, "localhost"},
         {"Example.ORG", 0, "Example.ORG"},
-        {"b\xC3\xBC" "cher.example", 0, "xn--bcher-kva.example"},
+        {"b\xC3\xBC"
+         "cher.example",
+         0, "xn--bcher-kva.example"},
         {"\xE4\xBE\x8B\xE5\xAD\x90.test", 0, "xn--fsqu00a.test"},
         {"", EAI_NONAME, ""},
         {std::string("localhost\0.example", 18), EAI_NONAME, ""},
-        {"b\xFC" "cher.example", EAI_IDN_ENCODE, ""},
+        {"b\xFC"
+         "cher.example",
+         EAI_IDN_ENCODE, ""},
     };
     for (const Case& c : cases) {
         std::string lookup;
@@ -385,8 +389,8 @@ private:
             for (const Record& record : answer.records) {
                 const bool last = &record == &answer.records.back();
                 const uint16_t length = uint16_t(record.second.size() + (last ? answer.extraLength : 0));
-                const char fixed[] = {char(0xC0), 12, char(record.first >> 8), char(record.first), 0, 1, 0, 0, 0, 60,
-                                      char(length >> 8), char(length)};
+                const char fixed[] = {char(0xC0), 12, char(record.first >> 8), char(record.first), 0, 1, 0, 0,
+                                      0,          60, char(length >> 8),       char(length)};
                 reply.append(fixed, sizeof fixed);
                 reply += record.second;
             }
@@ -429,9 +433,7 @@ TEST(DnsAnswerTest, OnlyRecordsOfTheAskedTypeCountAndDamagedAnswersFail) {
     const std::string a1{"\x0a\x01\x02\x03", 4};
     {
         // Records of other types, and an address of the wrong length, come first.
-        CraftedDnsServer server([&](uint16_t) {
-            return Answer{{{16, "\x03txt"}, {1, "\x0a\x01\x02"}, {1, a1}}};
-        });
+        CraftedDnsServer server([&](uint16_t) { return Answer{{{16, "\x03txt"}, {1, "\x0a\x01\x02"}, {1, a1}}}; });
         EXPECT_EQ(resolveWith(server, u"dns-a", 1, u"dns-a:host.test"), "10.1.2.3");
     }
     {
@@ -451,9 +453,7 @@ TEST(DnsAnswerTest, OnlyRecordsOfTheAskedTypeCountAndDamagedAnswersFail) {
     const char* failed = "Could not resolve uri \"dns-mx:host.test\" in CDnsQueryResolver";
     {
         // The exchanger's name points at itself.
-        CraftedDnsServer server([&](uint16_t) {
-            return Answer{{{15, std::string("\0\x0a\xc0\x3e", 4)}}};
-        });
+        CraftedDnsServer server([&](uint16_t) { return Answer{{{15, std::string("\0\x0a\xc0\x3e", 4)}}}; });
         EXPECT_EQ(resolveWith(server, u"dns-mx", 15, u"dns-mx:host.test"), failed);
     }
     {

@@ -2,8 +2,8 @@
 
 #include "tessel/CMutexLock.h"
 #include "tessel/CURIError.h"
-#include "tessel/IString.h"
 #include "tessel/ISignalFactory.h"
+#include "tessel/IString.h"
 #include "tessel/IThreadManager.h"
 #include "tessel/net/CIPAddress.h"
 #include "tessel/net/win32/CSocketError.h"
@@ -27,8 +27,8 @@ std::string toUTF8Name(const String& text) {
 }
 
 bool isServed(const IURI& uri) {
-    return uri.isScheme(u"dns") && uri.hasPath() && !uri.getPath()->isEmpty() && !uri.hasHost() &&
-           !uri.hasQuery() && !uri.hasFragment();
+    return uri.isScheme(u"dns") && uri.hasPath() && !uri.getPath()->isEmpty() && !uri.hasHost() && !uri.hasQuery() &&
+           !uri.hasFragment();
 }
 
 } // namespace
@@ -38,8 +38,8 @@ bool isServed(const IURI& uri) {
 class CDNSNameResolver::CResolution : public CObject, public virtual INetNameResolution {
 public:
     CResolution(CDNSNameResolver* resolver, const IURI& uri)
-        : m_resolver(resolver), m_uri(uri.clone()), m_name(toUTF8Name(uri.getPath())),
-          m_mutex(createMutex()), m_done(getSignalFactory()->createSignal()) {
+        : m_resolver(resolver), m_uri(uri.clone()), m_name(toUTF8Name(uri.getPath())), m_mutex(createMutex()),
+          m_done(getSignalFactory()->createSignal()) {
         getWSAStartup();
     }
 
@@ -150,8 +150,7 @@ P<CDNSNameResolver::CResolution> CDNSNameResolver::checkedResolution(const IURI&
     P<CResolution> resolution = startResolution(uri);
     if (!resolution)
         throw CURIError(
-            u"The network name could not be resolved to an address because the naming scheme is not supported.",
-            &uri);
+            u"The network name could not be resolved to an address because the naming scheme is not supported.", &uri);
     return resolution;
 }
 

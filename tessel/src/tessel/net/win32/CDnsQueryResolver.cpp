@@ -2,8 +2,8 @@
 
 #include "tessel/CURI.h"
 #include "tessel/CURIError.h"
-#include "tessel/IString.h"
 #include "tessel/ISignalFactory.h"
+#include "tessel/IString.h"
 #include "tessel/IThreadManager.h"
 #include "tessel/cast.h"
 #include "tessel/net/CIPAddress.h"

@@ -4,8 +4,8 @@ namespace tessel::net::win32 {
 
 CSocketConnection::CSocketConnection(CSocket* socket, INetAddress* localAddress, INetAddress* remoteAddress)
     : m_socket(socket), m_localAddress(localAddress ? localAddress->clone() : nullptr),
-      m_remoteAddress(remoteAddress ? remoteAddress->clone() : nullptr),
-      m_inStream(make<CInStream>(socket, this)), m_outStream(make<COutStream>(socket, this)) {}
+      m_remoteAddress(remoteAddress ? remoteAddress->clone() : nullptr), m_inStream(make<CInStream>(socket, this)),
+      m_outStream(make<COutStream>(socket, this)) {}
 
 CSocketConnection::~CSocketConnection() {
     // The streams may outlive the connection; they must not report back to it.

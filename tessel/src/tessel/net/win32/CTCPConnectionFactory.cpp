@@ -2,10 +2,10 @@
 
 #include "tessel/CException.h"
 #include "tessel/cast.h"
-#include "tessel/stringConv.h"
 #include "tessel/net/ITCPAddress.h"
 #include "tessel/net/win32/CSocketError.h"
 #include "tessel/net/win32/CTCPConnection.h"
+#include "tessel/stringConv.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
