@@ -469,3 +469,49 @@ TEST(DnsAnswerTest, OnlyRecordsOfTheAskedTypeCountAndDamagedAnswersFail) {
 }
 
 } // namespace
+
+namespace {
+
+// Answers every URI with its own address, or null, and counts what it is asked.
+class FixedResolver : public CObject, public virtual INetNameResolver {
+public:
+    explicit FixedResolver(uint32_t ip) : m_ip(ip) {}
+    P<INetAddress> tryResolve(const IURI&) override {
+        ++asked;
+        return m_ip ? make<CIPAddress>(m_ip) : nullptr;
+    }
+    P<INetAddress> resolve(const IURI& uri) override { return tryResolve(uri); }
+    P<INetNameResolution> tryResolveAsync(const IURI&) override {
+        ++asked;
+        return nullptr;
+    }
+    P<INetNameResolution> resolveAsync(const IURI& uri) override { return tryResolveAsync(uri); }
+    int asked = 0;
+
+private:
+    uint32_t m_ip;
+};
+
+TEST(ResolverManagerTest, TheLastAddedResolverIsAskedFirstAndRemovedOnesNoMore) {
+    P<CNetNameResolverManager> manager = make<CNetNameResolverManager>();
+    P<FixedResolver> first = make<FixedResolver>(1);
+    P<FixedResolver> second = make<FixedResolver>(2);
+    P<FixedResolver> none = make<FixedResolver>(0);
+    manager->addResolver(first.get());
+    manager->addResolver(second.get());
+    manager->addResolver(none.get());
+    P<IURI> name = uri(u"x:y");
+    EXPECT_EQ(text(manager->resolve(*name)), "0.0.0.2");
+    EXPECT_EQ(none->asked, 1);
+    EXPECT_EQ(first->asked, 0);
+    EXPECT_TRUE(manager->removeResolver(second.get()));
+    EXPECT_FALSE(manager->removeResolver(second.get()));
+    EXPECT_EQ(text(manager->tryResolve(*name)), "0.0.0.1");
+    EXPECT_EQ(second->asked, 1);
+    // Nobody answers asynchronously: the manager's own error.
+    EXPECT_EQ(manager->tryResolveAsync(*name), nullptr);
+    EXPECT_EQ(errorOf([&] { manager->resolveAsync(*name); }), "Error resolving the network name x:y");
+    EXPECT_EQ(first->asked, 3);
+}
+
+} // namespace

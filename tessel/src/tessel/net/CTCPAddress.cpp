@@ -1,5 +1,6 @@
 #include "tessel/net/CTCPAddress.h"
 
+#include "tessel/CException.h"
 #include "tessel/IString.h"
 #include "tessel/cast.h"
 #include "tessel/net/CIPAddress.h"
@@ -7,7 +8,11 @@
 
 namespace tessel::net {
 
-CTCPAddress::CTCPAddress(IIPAddress* ip, int32_t port) : m_ip(checkedCast<IIPAddress>(ip)->getIP()), m_port(port) {}
+CTCPAddress::CTCPAddress(IIPAddress* ip, int32_t port) : m_ip(0), m_port(port) {
+    if (!ip)
+        throw CInvalidArgError(u"no address", u"CTCPAddress::CTCPAddress", nullptr, &typeid(CTCPAddress));
+    m_ip = ip->getIP();
+}
 
 CTCPAddress::CTCPAddress(uint32_t ip, int32_t port) : m_ip(ip), m_port(port) {}
 
