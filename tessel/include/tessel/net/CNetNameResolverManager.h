@@ -12,8 +12,14 @@ public:
     CNetNameResolverManager();
 
     void addResolver(INetNameResolver* resolver) override;
+    bool removeResolver(INetNameResolver* resolver) override;
+    P<INetAddress> tryResolve(const IURI& uri) override;
+    // CURIError "Error resolving the network name <uri>" where every resolver answers null.
+    P<INetAddress> resolve(const IURI& uri) override;
+    P<INetNameResolution> tryResolveAsync(const IURI& uri) override;
+    P<INetNameResolution> resolveAsync(const IURI& uri) override;
 
-    // The registered resolvers in the order they are asked.
+    // The registered resolvers, oldest first; they are asked newest first.
     IArray* getResolvers() const { return m_resolvers; }
 
 private:

@@ -5,11 +5,13 @@
 
 namespace tessel::net {
 
-// Holds the connection factories of the process.
-class IConnectionManager : public virtual IBase {
+// Holds the connection factories of the process and asks them, newest first.
+class IConnectionManager : public virtual IConnectionFactory {
 public:
     // The manager keeps a reference to the factory.
     virtual void addFactory(IConnectionFactory* factory) = 0;
+    // False when the factory is not registered.
+    virtual bool removeFactory(IConnectionFactory* factory) = 0;
 };
 
 } // namespace tessel::net

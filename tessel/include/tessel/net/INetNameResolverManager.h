@@ -5,11 +5,13 @@
 
 namespace tessel::net {
 
-// Holds the name resolvers of the process, asked in the order they were added.
-class INetNameResolverManager : public virtual IBase {
+// Holds the name resolvers of the process and asks them, the last added first.
+class INetNameResolverManager : public virtual INetNameResolver {
 public:
-    // Adds the resolver behind those added before; the manager keeps a reference.
+    // The manager keeps a reference to the resolver.
     virtual void addResolver(INetNameResolver* resolver) = 0;
+    // False when the resolver is not registered.
+    virtual bool removeResolver(INetNameResolver* resolver) = 0;
 };
 
 } // namespace tessel::net

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "tessel/CObject.h"
-#include "tessel/net/INetNameResolver.h"
+#include "tessel/net/win32/CDnsQueryResolver.h"
 
 namespace tessel::net::win32 {
 
-// Finds the mail exchangers of a domain.
-class CMXNameResolver : public CObject, public virtual INetNameResolver {};
+// Resolves "dns-mx:domain" to the address of the domain's first mail exchanger in the
+// answer; the preferences are not looked at.
+class CMXNameResolver : public CDnsQueryResolver {
+public:
+    CMXNameResolver();
+};
 
 } // namespace tessel::net::win32
