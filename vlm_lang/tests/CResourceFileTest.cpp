@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -176,4 +178,65 @@ TEST(CResourceFileTest, DamagedFiles) {
     // A fixed field cut short.
     EXPECT_THROW(reader.readHeader(path(folder.write("vers", chunkFile(chunk("vers", "ab"))))),
                  tessel::CEndOfStreamError);
+}
+
+TEST(CResourceFileTest, MutatedPacksFailCleanly) {
+    // Packs come from discs: any damage must end in an exception or a read, never in a
+    // crash, a hang or a huge allocation.
+    const std::string original = packFile(u"de-DE", {{u"id:Open", u"\u00d6ffnen", u"Open"}, {u"k", u"v", u"w"}});
+    TempFolder folder;
+    uint32_t seed = 12345;
+    auto random = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    int failures = 0;
+    for (int round = 0; round < 600; ++round) {
+        std::string bytes = original;
+        const int changes = 1 + int(random() % 4);
+        for (int i = 0; i < changes; ++i) {
+            const size_t at = random() % bytes.size();
+            switch (random() % 3) {
+            case 0:
+                bytes[at] = char(random());
+                break;
+            case 1:
+                bytes[at] = char(0xff);
+                break;
+            default:
+                bytes.resize(std::max<size_t>(at, 1));
+                break;
+            }
+        }
+        const std::string file = folder.write("mutated", bytes);
+        CResourceFile reader;
+        try {
+            reader.readAll(path(file));
+        } catch (const std::exception&) {
+            ++failures;
+        }
+    }
+    EXPECT_GT(failures, 0);
+}
+
+TEST(CResourceFileTest, FuzzInputsReplay) {
+    // The fuzzer's seeds and every input that once broke the reader.
+    int replayed = 0;
+    for (const char* kind : {"corpus", "regressions"}) {
+        const std::filesystem::path folder = std::filesystem::path(FUZZ_DATA) / kind / "vlm_lang_resource_file";
+        if (!std::filesystem::is_directory(folder))
+            continue;
+        for (const auto& item : std::filesystem::directory_iterator(folder)) {
+            if (!item.is_regular_file() || item.path().filename().string().front() == '.')
+                continue;
+            SCOPED_TRACE(item.path().string());
+            CResourceFile reader;
+            try {
+                reader.readAll(path(item.path().string()));
+            } catch (const std::exception&) {
+            }
+            ++replayed;
+        }
+    }
+    EXPECT_GE(replayed, 2);
 }
