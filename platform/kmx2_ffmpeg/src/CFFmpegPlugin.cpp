@@ -34,9 +34,11 @@ constexpr int32_t kMaxSampleRate = 768000;
 constexpr int32_t kMaxChannels = 8;
 
 // FFmpeg's libraries and what they load are not made to be unloaded (some keep memory and
-// exit handlers for the life of the process), so they stay when the plug-in goes.
+// exit handlers for the life of the process), so they stay when the plug-in goes. Their
+// notes about ordinary files (timestamps of skipped samples and the like) stay quiet.
 void keepFFmpegLoaded() {
     static const bool kept = [] {
+        av_log_set_level(AV_LOG_ERROR);
         const void* functions[] = {reinterpret_cast<const void*>(&avformat_version),
                                    reinterpret_cast<const void*>(&avcodec_version),
                                    reinterpret_cast<const void*>(&avutil_version),
