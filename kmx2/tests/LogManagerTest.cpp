@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <spawn.h>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -179,4 +180,23 @@ TEST(LogManagerTest, ThePrintedLogIsWellFormedXmlForXmllint) {
     if (status == -1)
         GTEST_SKIP() << "xmllint is not installed";
     EXPECT_EQ(status, 0);
+}
+
+TEST(LogManagerTest, ThreadsMayLogAtTheSameTime) {
+    P<CLogManager> log = tessel::make<CLogManager>(u"log");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&log, t] {
+            for (int i = 0; i < 200; ++i) {
+                if (i % 2)
+                    log->logText(2, text("thread " + std::to_string(t)));
+                else
+                    log->logXml(1, text("<t n=\"" + std::to_string(t) + "\"/>"));
+                if (i % 50 == 0)
+                    log->getLogText();
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(entriesOf(log->getLogText()).size(), 800u);
 }

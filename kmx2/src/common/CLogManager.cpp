@@ -110,12 +110,12 @@ void CLogManager::clear() {
 void CLogManager::addEntry(int32_t level, const TiXmlElement& element) {
     tessel::P<tessel::ITimeManager> clock = tessel::getTimeManager();
     const String time = clock->formatDateTime(clock->utcToLocalMicros(clock->getCurrentTimeMicros()));
-    TiXmlElement entry("logentry");
-    entry.SetAttribute("level", logLevelName(level));
-    entry.SetAttribute("time", utf8Of(time));
-    entry.InsertEndChild(element);
+    auto entry = std::make_unique<TiXmlElement>("logentry");
+    entry->SetAttribute("level", logLevelName(level));
+    entry->SetAttribute("time", utf8Of(time));
+    entry->InsertEndChild(element);
     tessel::CMutexLock lock(m_lock);
-    m_root->InsertEndChild(entry);
+    m_root->LinkEndChild(entry.release());
 }
 
 } // namespace kmx2::common

@@ -174,7 +174,8 @@ void CFFmpegAudioSource::close() {
 void CFFmpegAudioSource::skipToTime(double seconds) {
     if (!m_open || !std::isfinite(seconds))
         return;
-    seconds = std::max(0.0, seconds);
+    // Far beyond any file's end, and still a valid time stamp.
+    seconds = std::clamp(seconds, 0.0, 1e9);
     AVStream* stream = m_format->streams[m_stream];
     int64_t target = int64_t(seconds / av_q2d(stream->time_base));
     if (stream->start_time != AV_NOPTS_VALUE)

@@ -74,7 +74,8 @@ P<common::IPluginExtensions> CFFmpegPlugin::getValidExtensions(int32_t types) {
 }
 
 P<common::ISource> CFFmpegPlugin::tryCreateSource(tessel::IURI* uri, int32_t types, bool, const SSourceParams* params) {
-    if (!(types & common::MEDIA_AUDIO_SOURCE) || !uri || !params || !uri->isScheme(u"file") || !uri->hasPath())
+    if (!(types & common::MEDIA_AUDIO_SOURCE) || !uri || !params || !uri->isScheme(u"file") || !uri->hasPath() ||
+        (uri->hasHost() && !uri->getHost()->isEmpty()))
         return nullptr;
     if (params->sampleRate <= 0 || params->sampleRate > kMaxSampleRate || params->channelCount <= 0 ||
         params->channelCount > kMaxChannels || params->bytesPerSample <= 0 || params->bytesPerSample > 4) {

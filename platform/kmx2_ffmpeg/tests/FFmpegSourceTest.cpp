@@ -248,6 +248,9 @@ TEST_F(FFmpegSourceTest, WhatCannotBeDecodedGivesNoSource) {
     EXPECT_FALSE(m_handler->openAudioSource(uriOf("missing.mp3"), 44100, 2, 2, false));
     EXPECT_FALSE(m_handler->openAudioSource(tessel::make<tessel::CURI>(String(u"http://example.invalid/a.mp3")), 44100,
                                             2, 2, false));
+    const std::string remote = "file://otherhost" + (s_folder / "tone.wav").string();
+    EXPECT_FALSE(m_handler->openAudioSource(
+        tessel::make<tessel::CURI>(tessel::fromUTF8(remote.data(), int32_t(remote.size()))), 44100, 2, 2, false));
     // An output format the plug-in refuses is logged as that plug-in's failure.
     testing::internal::CaptureStderr();
     EXPECT_FALSE(m_handler->openAudioSource(uriOf("tone.wav"), 44100, 2, 5, false));
