@@ -368,3 +368,118 @@ TEST(PluginHandlerTest, SelectionFollowsThePreferredThenTheExtensionPass) {
     }
     testing::internal::GetCapturedStderr();
 }
+
+namespace {
+
+class CMockPicture : public tessel::CObject, public virtual IKMXPicture {
+public:
+    double getTime() override { return 0; }
+    int32_t getWidth() override { return 4; }
+    int32_t getHeight() override { return 2; }
+    bool isBottomUp() override { return false; }
+    void rotate(int32_t) override {}
+    P<IKMXPicture> clone() override { return this; }
+    P<tessel::IMemoryBlock> getPixels(int32_t x, int32_t y, int32_t width, int32_t height) override {
+        asked = {x, y, width, height};
+        return tessel::make<tessel::CMemoryBlock>(width * height * 4);
+    }
+    void copyPixels(void*, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+    P<IKMXPicture> toRGBPicture() override { return this; }
+    int32_t getPictureType() override { return 1; }
+    P<tessel::IMemoryBlock> getImagePlane(int32_t, int32_t, int32_t, int32_t, int32_t) override { return nullptr; }
+    void fillBlack(void*, int32_t, int32_t, int32_t) override {}
+    void copyToBuffer(void*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+    String getPixelShaderEntry() override { return u""; }
+    void reduceByFour() override {}
+    void writeTo(tessel::IDataOutStream*) override {}
+    bool readFrom(tessel::IDataInStream*) override { return true; }
+
+    std::vector<int32_t> asked;
+};
+
+class CMockVideoSource : public CPlainSource, public virtual IVideoSource {
+public:
+    explicit CMockVideoSource(Events* events) : m_events(events) {}
+    double getDuration() override { return 10.0; }
+    void skipToTime(double seconds) override { m_events->push_back("skip " + std::to_string(seconds)); }
+    void setMaxSize(int32_t, int32_t) override {}
+    int32_t getWidth() override { return 4; }
+    int32_t getHeight() override { return 2; }
+    double peekNextPictureTimestamp() override { return 0; }
+    P<IKMXPicture> getNextPicture() override {
+        m_events->push_back("picture");
+        return picture;
+    }
+    int32_t getPixelAspectNum() override { return 1; }
+    int32_t getPixelAspectDen() override { return 1; }
+    int32_t getPictureOption() override { return m_option; }
+    void setPictureOption(int32_t option) override {
+        m_option = option;
+        m_events->push_back("option " + std::to_string(option));
+    }
+    double getFrameDuration() override { return 0.04; }
+    int32_t getFrameRateNum() override { return 25; }
+    int32_t getFrameRateDen() override { return 1; }
+
+    P<CMockPicture> picture = tessel::make<CMockPicture>();
+
+private:
+    Events* m_events;
+    int32_t m_option = 0;
+};
+
+class CVideoPlugin : public CMockPlugin {
+public:
+    CVideoPlugin(Events* events) : CMockPlugin(MockSpec{"V", {u"avi"}}, events), m_events(events) {}
+    P<ISource> tryCreateSource(tessel::IURI*, int32_t types, bool, const SSourceParams*) override {
+        m_events->push_back("V:source " + std::to_string(types));
+        return tessel::make<CMockVideoSource>(m_events);
+    }
+
+private:
+    Events* m_events;
+};
+
+} // namespace
+
+TEST(PluginHandlerTest, PicturesAreTakenNearTheTimeWithinTheSource) {
+    struct Case {
+        double seconds;
+        Events expected;
+    } cases[] = {
+        {4.0, {"V:source 1", "skip 4.000000", "picture"}},
+        {25.0, {"V:source 1", "skip 9.000000", "picture"}},
+        {-3.0, {"V:source 1", "picture"}},
+        {0.0, {"V:source 1", "picture"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        Events events;
+        P<IKMXContextAudio> context = CKMXContextAudio::create();
+        context->addPluginName(u"kmx2_absent");
+        P<CPluginHandler> handler = tessel::make<CPluginHandler>(context.get(), false, nullptr);
+        P<CVideoPlugin> plugin = tessel::make<CVideoPlugin>(&events);
+        handler->registerPlugin(plugin, plugin);
+        int32_t width = 0, height = 0;
+        P<tessel::IMemoryBlock> pixels = handler->getPictureAt(uri("file:///film.avi"), c.seconds, &width, &height);
+        ASSERT_TRUE(pixels);
+        EXPECT_EQ(pixels->getSize(), 4 * 2 * 4);
+        EXPECT_EQ(width, 4);
+        EXPECT_EQ(height, 2);
+        EXPECT_EQ(events, c.expected);
+    }
+    // A video source opened with parameters takes their picture option.
+    Events events;
+    P<IKMXContextAudio> context = CKMXContextAudio::create();
+    context->addPluginName(u"kmx2_absent");
+    P<CPluginHandler> handler = tessel::make<CPluginHandler>(context.get(), false, nullptr);
+    P<CVideoPlugin> plugin = tessel::make<CVideoPlugin>(&events);
+    handler->registerPlugin(plugin, plugin);
+    IKMXPlugin::SSourceParams params{};
+    params.size = sizeof params;
+    params.pictureOption = 7;
+    P<IVideoSource> source = handler->openVideoSource(uri("file:///film.avi"), &params);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->getPictureOption(), 7);
+    EXPECT_FALSE(handler->getPictureAt(uri("file:///film.mkv"), 1.0, nullptr, nullptr));
+}
