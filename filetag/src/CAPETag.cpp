@@ -1,6 +1,7 @@
 #include "filetag/apetag/CAPETag.h"
 
 #include "filetag/fileTagUtils.h"
+#include "savedFile.h"
 
 #include "tessel/CException.h"
 #include "tessel/CMemoryIOStream.h"
@@ -137,7 +138,7 @@ void CAPETag::save() {
     if (!m_file)
         return;
     m_file->strip(TagLib::APE::File::ID3v1);
-    m_file->save();
+    saveAndFlush(m_file);
 }
 
 #define APE_GENERIC_FIELD(Name, getter, setter)                                                                        \

@@ -80,6 +80,8 @@ void CID3Tag::save() {
     if (!m_file)
         return;
     m_file->save(TagLib::MPEG::File::AllTags, TagLib::File::StripOthers, TagLib::ID3v2::v3, TagLib::File::Duplicate);
+    // Hands the bytes still buffered to the system (see saveAndFlush).
+    m_file->seek(0);
 }
 
 #define ID3_GENERIC_FIELD(Name, getter, setter)                                                                        \

@@ -1,6 +1,7 @@
 #include "filetag/mp4tag/CMP4Tag.h"
 
 #include "filetag/fileTagUtils.h"
+#include "savedFile.h"
 
 #include "tessel/CException.h"
 #include "tessel/IString.h"
@@ -46,7 +47,7 @@ void CMP4Tag::close() {
 
 void CMP4Tag::save() {
     if (m_file && m_file->isValid())
-        m_file->save();
+        saveAndFlush(m_file);
 }
 
 TagLib::MP4::Tag* CMP4Tag::tag() {

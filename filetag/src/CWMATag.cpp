@@ -1,6 +1,7 @@
 #include "filetag/wmatag/CWMATag.h"
 
 #include "filetag/fileTagUtils.h"
+#include "savedFile.h"
 
 #include "tessel/CBufferedIOStream.h"
 #include "tessel/IString.h"
@@ -56,7 +57,7 @@ void CWMATag::close() {
 
 void CWMATag::save() {
     if (m_file && m_file->isValid())
-        m_file->save();
+        saveAndFlush(m_file);
 }
 
 TagLib::ASF::Tag* CWMATag::tag() {

@@ -1,6 +1,7 @@
 #include "filetag/CXiphCommentTag.h"
 
 #include "filetag/fileTagUtils.h"
+#include "savedFile.h"
 
 #include "tessel/CBufferedIOStream.h"
 #include "tessel/CException.h"
@@ -78,7 +79,7 @@ void CXiphCommentTag::close() {
 
 void CXiphCommentTag::save() {
     if (m_file && m_file->isValid())
-        m_file->save();
+        saveAndFlush(m_file);
 }
 
 #define XIPH_GENERIC_FIELD(Name, getter, setter)                                                                       \
