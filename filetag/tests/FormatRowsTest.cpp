@@ -162,7 +162,7 @@ TEST(XiphTagTest, TrackAndYearKeys) {
     tag->setTrackNumber(text("4"));
     tag->save();
     tag->close();
-    EXPECT_EQ(tags(), "YEAR=1999\nTRACKNUMBER=4\n");
+    EXPECT_EQ(tags(), "TRACKNUMBER=4\nYEAR=1999\n");
 
     ASSERT_EQ(run({"metaflac", "--remove-all-tags", "--set-tag=TRACKNUMBER=1", "--set-tag=TRACKNUMBER=2",
                    "--set-tag=DATE=2001", "--set-tag=YEAR=2002", path}),
