@@ -176,7 +176,12 @@ void CWMATag::removeCoverArt(int index) {
 }
 
 CCoverArt::CCoverArt(const TagLib::ASF::Picture& picture, IMemoryManager* manager)
-    : m_picture(new TagLib::ASF::Picture(picture)), m_memoryManager(manager) {
+    : m_picture(new TagLib::ASF::Picture()), m_memoryManager(manager) {
+    // Field by field: TagLib's pictures share their data, and the copy must stand alone.
+    m_picture->setMimeType(picture.mimeType());
+    m_picture->setType(picture.type());
+    m_picture->setDescription(picture.description());
+    m_picture->setPicture(picture.picture());
     if (isValidMimeType(fromTagLibString(m_picture->mimeType())))
         return;
     m_mimeRepaired = true;

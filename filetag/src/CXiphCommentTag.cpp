@@ -167,8 +167,9 @@ int CXiphCommentTag::getCoverArtCount() {
 P<ICoverArt> CXiphCommentTag::getCoverArt(int index) {
     if (index < 0 || index >= getCoverArtCount())
         return nullptr;
-    TagLib::List<TagLib::FLAC::Picture*> pictures = m_comment->pictureList();
-    return createEntryCoverArt(m_comment, pictureEntry(*pictures[unsigned(index)]));
+    // The list's copy must be gone before the picture object may change the list (see removeCoverArt).
+    TagLib::String entry = pictureEntry(*m_comment->pictureList()[unsigned(index)]);
+    return createEntryCoverArt(m_comment, entry);
 }
 
 void CXiphCommentTag::addCoverArt(IMemoryBlock& data, const CMimeType& mimeType, CoverArtType type) {
@@ -179,8 +180,13 @@ void CXiphCommentTag::addCoverArt(IMemoryBlock& data, const CMimeType& mimeType,
 void CXiphCommentTag::removeCoverArt(int index) {
     if (index < 0 || index >= getCoverArtCount())
         return;
-    TagLib::List<TagLib::FLAC::Picture*> pictures = m_comment->pictureList();
-    m_comment->removePicture(pictures[unsigned(index)], true);
+    TagLib::FLAC::Picture* picture;
+    {
+        // TagLib's lists share their data and delete their pictures: no copy may outlive a change.
+        TagLib::List<TagLib::FLAC::Picture*> pictures = m_comment->pictureList();
+        picture = pictures[unsigned(index)];
+    }
+    m_comment->removePicture(picture, true);
 }
 
 CXiphEntryCoverArt::CXiphEntryCoverArt(TagLib::Ogg::XiphComment* comment, const TagLib::String& entry,
