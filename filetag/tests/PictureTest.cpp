@@ -458,3 +458,44 @@ TEST(ApePictureTest, TypeFromKey) {
     EXPECT_EQ(apetag::coverArtKey(COVERARTTYPE_OTHERFILEICON), "Cover Art (other icn)");
     EXPECT_EQ(apetag::coverArtKey(CoverArtType(40)), "Cover Art (other)");
 }
+
+namespace {
+
+// Counts the blocks it hands out.
+class CCountingMemoryManager : public CObject, public virtual IMemoryManager {
+public:
+    P<IMemoryBlock> allocate(int32_t size) override {
+        ++allocations;
+        return make<CMemoryBlock>(size);
+    }
+    void purge() override {}
+    int32_t getCachedAmount() override { return 0; }
+    int allocations = 0;
+};
+
+} // namespace
+
+TEST(CoverArtOperationsTest, PictureBlocksComeFromTheMemoryManager) {
+    REQUIRE_TOOLS("ffmpeg");
+    TempFolder folder;
+    std::string jpeg = makeJpeg(folder);
+    for (const char* extension : {".mp3", ".wma", ".flac", ".ogg", ".opus", ".m4a", ".ape"}) {
+        SCOPED_TRACE(extension);
+        std::string path = folder.file(std::string("a") + extension);
+        if (std::string(extension) == ".ape")
+            makeApe(path);
+        else
+            makeAudio(path);
+        P<ICoverArtFileTag> tag = openPictureTag(path);
+        P<CCountingMemoryManager> manager = make<CCountingMemoryManager>();
+        tag->setMemoryManager(manager);
+        tag->addCoverArtFromFile(*fileURI(folder.file("cover.jpg")), COVERARTTYPE_FRONTCOVER);
+        int afterAdd = manager->allocations;
+        EXPECT_GE(afterAdd, 1);
+        P<IMemoryBlock> data = tag->getCoverArt(0)->getData();
+        EXPECT_EQ(bytesOf(data), jpeg);
+        EXPECT_GT(manager->allocations, afterAdd);
+        tag->setMemoryManager(nullptr);
+        EXPECT_EQ(bytesOf(tag->getCoverArt(0)->getData()), jpeg);
+    }
+}
