@@ -1,7 +1,7 @@
 #include "tessel/CXmlDocument.h"
 
 #include "CXmlPrinter.h"
-#include "replaceFile.h"
+#include "tessel/replaceFile.h"
 #include "tinyXmlSupport.h"
 
 #include "tessel/CException.h"

@@ -1,6 +1,6 @@
 #include "tessel/CXmlValueStore.h"
 
-#include "replaceFile.h"
+#include "tessel/replaceFile.h"
 #include "tinyXmlSupport.h"
 
 #include "tessel/CConstArray.h"
