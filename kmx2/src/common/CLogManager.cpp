@@ -82,7 +82,7 @@ void CLogManager::logXml(int32_t level, const String& xml) {
     if (tessel::isXmlNestingWithinLimit(bytes.data(), bytes.size())) {
         try {
             tessel::CTinyXmlLock lock(true);
-            document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
+            tessel::parseTinyXml(document, bytes, TIXML_ENCODING_UTF8);
             parsed = !document.Error() && document.RootElement();
         } catch (...) {
             parsed = false;

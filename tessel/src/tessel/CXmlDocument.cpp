@@ -89,7 +89,7 @@ void CXmlDocument::load(IInStream& input) {
     TiXmlDocument parsed;
     {
         CTinyXmlLock lock(false);
-        parsed.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        parseTinyXml(parsed, text, TIXML_ENCODING_UTF8);
     }
     if (parsed.Error())
         throwParseError(uri, parsed.ErrorRow(), fromUTF8(parsed.ErrorDesc()));

@@ -195,7 +195,7 @@ std::unique_ptr<TiXmlDocument> CXmlValueStore::parseDocument(IInStream* input) {
     bool parsed = isXmlNestingWithinLimit(text.data(), text.size());
     if (parsed) {
         CTinyXmlLock lock(true);
-        document->Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+        parseTinyXml(*document, text, TIXML_ENCODING_UNKNOWN);
         parsed = !document->Error();
     }
     if (!parsed) {

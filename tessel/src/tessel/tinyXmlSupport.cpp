@@ -82,4 +82,12 @@ bool isXmlNestingWithinLimit(const char* text, size_t length) {
     return true;
 }
 
+void parseTinyXml(TiXmlDocument& document, const std::string& text, int encoding) {
+    // A UTF-8 character is at most four bytes: three more zeros cover any cut one.
+    std::string padded;
+    padded.reserve(text.size() + 4);
+    padded.append(text).append(4, '\0');
+    document.Parse(padded.c_str(), nullptr, TiXmlEncoding(encoding));
+}
+
 } // namespace tessel

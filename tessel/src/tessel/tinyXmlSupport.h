@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <mutex>
+#include <string>
+
+class TiXmlDocument;
 
 namespace tessel {
 
@@ -27,5 +30,10 @@ constexpr int kMaxXmlNesting = 256;
 // sections, processing instructions and quoted attribute values are skipped; the count
 // errs on the deep side for broken text, which the parser refuses anyway.
 bool isXmlNestingWithinLimit(const char* text, size_t length);
+
+// Parses the text into the document. TinyXML copies a multi-byte character whole even when
+// the text ends inside it, reading past the terminating zero; the copy it is given here
+// ends in enough zeros for that. Run it under a CTinyXmlLock.
+void parseTinyXml(TiXmlDocument& document, const std::string& text, int encoding);
 
 } // namespace tessel
