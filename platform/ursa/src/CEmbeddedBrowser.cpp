@@ -21,9 +21,18 @@ namespace {
 
 constexpr int64_t kSeconds1601To1970 = 11644473600;
 
+bool g_libisofsReady = false;
+
+// libisofs gives back what its start took when the engine is unloaded.
+__attribute__((destructor)) void finishLibisofs() {
+    if (g_libisofsReady)
+        iso_finish();
+}
+
 void initLibisofs() {
     static std::once_flag once;
     std::call_once(once, [] {
+        g_libisofsReady = true;
         iso_init();
         // Names reach the engine as UTF-8 whatever the process locale.
         iso_set_local_charset(const_cast<char*>("UTF-8"), 0);
@@ -394,7 +403,9 @@ private:
 
 EngineTime engineTimeOf(int64_t seconds, int64_t nanoseconds) {
     EngineTime time;
-    time.instant = (seconds + kSeconds1601To1970) * 1000000000 + nanoseconds;
+    // Times before 1601 have no engine value; they count as its start.
+    const int64_t since1601 = seconds + kSeconds1601To1970;
+    time.instant = since1601 < 0 ? 0 : static_cast<uint64_t>(since1601) * 1000000000u + static_cast<uint64_t>(nanoseconds);
     const time_t posix = static_cast<time_t>(seconds);
     struct tm local {};
     if (localtime_r(&posix, &local))

@@ -131,10 +131,14 @@ private:
 } // namespace
 
 IManager* getManager() {
-    // The engine keeps its own reference for the life of the process.
-    static CManager* manager = new CManager();
-    manager->AddRef();
-    return manager;
+    // The engine keeps its own reference while it is loaded.
+    struct SHolder {
+        CManager* manager = new CManager();
+        ~SHolder() { manager->Release(); }
+    };
+    static SHolder holder;
+    holder.manager->AddRef();
+    return holder.manager;
 }
 
 } // namespace ursa::engine

@@ -246,7 +246,7 @@ TEST(Engine, DataProjectsKeepKindsLabelAndTree) {
     EXPECT_EQ(sameSource.get(), source.get());
     EXPECT_FALSE(folder->CreateFileNode(name("c.txt").get(), name("c.txt").get(), nullptr, 1));
 
-    const ursa::EngineTime time{3600000000000, 13300000000000000000ull / 1000};
+    const ursa::EngineTime time{3600000000000, 13300000000000000000ull};
     EXPECT_TRUE(file->SetTime(1, &time));
     EXPECT_FALSE(file->SetTime(3, &time));
     ursa::EngineTime read;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ursa/ids.h"
+
 #include <cstdint>
 #include <utility>
 

@@ -19,10 +19,11 @@ protected:
 };
 
 // Engine time value: the offset of local time from UTC (local minus UTC) and the
-// instant, both in nanoseconds; the instant counts from 1 January 1601 UTC.
+// instant, both in nanoseconds; the instant counts from 1 January 1601 UTC. The instant
+// is unsigned: a signed count of nanoseconds since 1601 overflows in 1893.
 struct EngineTime {
     int64_t offset = 0;
-    int64_t instant = 0;
+    uint64_t instant = 0;
 };
 
 // Time kinds of nodes.

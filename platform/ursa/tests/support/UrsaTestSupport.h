@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <stdexcept>
@@ -41,7 +42,7 @@ inline ToolResult runTool(const std::vector<std::string>& arguments, bool withEr
     if (withErrors)
         posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     else
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
