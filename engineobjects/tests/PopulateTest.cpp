@@ -337,3 +337,79 @@ TEST_F(PopulateTest, MatchesFindOnATreeWithALoop) {
 }
 
 } // namespace
+
+namespace {
+
+// Copies of trees: from the Joliet tree of an image into a project volume.
+class CopyTreeTest : public PopulateTest {
+protected:
+    void SetUp() override {
+        PopulateTest::SetUp();
+        if (!ursa_test::haveTool("xorriso"))
+            GTEST_SKIP() << "xorriso is needed";
+        ASSERT_EQ(runTool({"touch", "-d", "2018-03-04 05:06:07 UTC", m_temp.path("src/one/two/d.mp3")}).status, 0);
+        ASSERT_EQ(runTool({"xorriso", "-as", "mkisofs", "-J", "-r", "-o", m_temp.path("src.iso"), m_temp.path("src")}).status, 0);
+        CPtr<CV2PFS> fs(createV2PFileSystem(realEngine().get()));
+        CPtr<ursa::IReadStreamCreator> factory = manager().query<ursa::IReadStreamCreator>(47);
+        CPtr<ursa::IReadStreamLocator> image(factory->CreateFromPath(str(ursa_test::fileUriOf(m_temp.path("src.iso"))).get(), 0));
+        m_image = CPtr<ursa::IISOVolume>(fs->openImageVolume(image.get(), 0));
+        ASSERT_TRUE(m_image);
+        m_source = CPtr<ursa::IDirectory>(m_image->GetRootDirectory());
+    }
+
+    CPtr<ursa::IISOVolume> m_image;
+    CPtr<ursa::IDirectory> m_source;
+};
+
+TEST_F(CopyTreeTest, CopiesFoldersFilesTimesAndData) {
+    CPtr<CFeedback> feedback(new CFeedback());
+    EXPECT_EQ(m_populate->CopyTree(m_source.get(), m_root.get(), 2, feedback.get()), 0);
+    const std::map<std::string, int64_t> expected{
+        {"a.mp3", 9},     {"b.txt", 9},          {"one/", -1},          {"one/c.mp3", 13},    {"one/two/", -1},
+        {"one/two/d.mp3", 17}, {"one/two/e.txt", 17}, {"x.mp3/", -1}, {"x.mp3/f.txt", 15}};
+    EXPECT_EQ(tree(), expected);
+    EXPECT_EQ(feedback->events.front(), "start");
+    EXPECT_EQ(feedback->events.back(), "end");
+
+    // Flag 2: the file comes from the image's data, with the image's times.
+    CPtr<ursa::IDirectory> one = childNamed(m_root.get(), "one").query<ursa::IDirectory>(15);
+    CPtr<ursa::IDirectory> two = childNamed(one.get(), "two").query<ursa::IDirectory>(15);
+    CPtr<ursa::IFile> d = childNamed(two.get(), "d.mp3").query<ursa::IFile>(17);
+    ursa::EngineTime time;
+    ASSERT_TRUE(d->GetTime(&time, 0));
+    EXPECT_EQ(time.instant, (1520139967ULL + 11644473600ULL) * 1000000000ULL);
+    EXPECT_TRUE(d->GetMark());
+    CPtr<ursa::IReadStreamLocator> data(d->GetDataSource());
+    CPtr<ursa::IReadStream> stream(data->CreateReadStream(nullptr, 0));
+    std::string content(17, '\0');
+    ASSERT_TRUE(stream->ReadExact(content.data(), 17));
+    EXPECT_EQ(content, "src/one/two/d.mp3");
+
+    // Without flag 2 the directory's own copy makes the files; flag 1 keeps to the top.
+    auto other = newVolume();
+    CPtr<ursa::IDirectory> otherRoot(other->GetRootDirectory());
+    EXPECT_EQ(m_populate->CopyTree(m_source.get(), otherRoot.get(), 1, nullptr), 0);
+    std::map<std::string, int64_t> top;
+    listTree(otherRoot.get(), "", top);
+    EXPECT_EQ(top, (std::map<std::string, int64_t>{{"a.mp3", 9}, {"b.txt", 9}, {"one/", -1}, {"x.mp3/", -1}}));
+}
+
+TEST_F(CopyTreeTest, CancelledOrUnloadableSourcesStopTheCopy) {
+    CPtr<CFeedback> cancelled(new CFeedback());
+    cancelled->cancelled = true;
+    EXPECT_EQ(m_populate->CopyTree(m_source.get(), m_root.get(), 0, cancelled.get()), 1);
+    EXPECT_TRUE(tree().empty());
+    EXPECT_EQ(cancelled->events, (std::vector<std::string>{"start", "end"}));
+
+    // Cancelled on entering the first subfolder: the top level's folders loop stops there.
+    CPtr<CFeedback> later(new CFeedback());
+    later->cancelAfterFolders = 1;
+    EXPECT_EQ(m_populate->CopyTree(m_source.get(), m_root.get(), 0, later.get()), 2);
+    EXPECT_EQ(tree().count("one/c.mp3"), 0u);
+
+    CPtr<CFeedback> feedback(new CFeedback());
+    EXPECT_EQ(m_populate->CopyTree(nullptr, m_root.get(), 0, feedback.get()), 1);
+    EXPECT_EQ(feedback->events, (std::vector<std::string>{"start", "end"}));
+}
+
+} // namespace
