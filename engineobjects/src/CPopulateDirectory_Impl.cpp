@@ -9,6 +9,7 @@
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fnmatch.h>
 #include <set>
 #include <string>
@@ -142,6 +143,11 @@ uint16_t CPopulateDirectory_Impl::PopulateFromFolder(ursa::IString* sourcePath, 
     splitPath(wide.c_str(), &drive, &folder, &name, &extension);
     const std::string pattern = wideToNarrow(name + extension);
     std::string folderPath = wideToNarrow(drive + folder);
+    // Engine URIs name absolute paths; a relative one is taken from the working folder.
+    if (folderPath.empty() || folderPath.front() != '/') {
+        std::error_code error;
+        folderPath = std::filesystem::absolute(folderPath.empty() ? std::string(".") : folderPath, error).string();
+    }
     if (folderPath.empty() || folderPath.back() != '/')
         folderPath += '/';
 

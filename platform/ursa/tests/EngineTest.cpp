@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 #include <set>
 #include <sstream>
 
@@ -103,6 +104,12 @@ TEST(Engine, StringsCarryUtf8AndUtf16) {
     EXPECT_EQ(text(part.get()), "abc");
     CPtr<ursa::IString> wide(manager->CreateWideString(u"\u00e4x", -1));
     EXPECT_EQ(text(wide.get()), "\xc3\xa4x");
+    // Bytes that are no UTF-8 stay in the narrow text and become U+FFFD in the wide one.
+    CPtr<ursa::IString> broken(manager->CreateString("a\xff\xc3(\xed\xa0\x80z", -1));
+    EXPECT_EQ(std::string(broken->GetText()), "a\xff\xc3(\xed\xa0\x80z");
+    EXPECT_EQ(std::u16string(broken->GetWideText()), u"a\ufffd\ufffd(\ufffd\ufffd\ufffdz");
+    CPtr<ursa::IString> lone(manager->CreateWideString(u"x\xd800", -1));
+    EXPECT_EQ(text(lone.get()), "x\xef\xbf\xbd");
     CPtr<ursa::IString> empty(manager->CreateString(nullptr, -1));
     EXPECT_EQ(empty->GetLength(), 0u);
     EXPECT_EQ(std::u16string(empty->GetWideText()), u"");
@@ -274,6 +281,30 @@ TEST(Engine, DataProjectsKeepKindsLabelAndTree) {
     EXPECT_FALSE(root->RemoveChild(asNode.get()));
     CPtr<ursa::IEnum> after(folder->EnumerateChildren(7));
     EXPECT_EQ(after->GetCount(), 1u);
+}
+
+TEST(Engine, ProjectTreesTakeNodesFromSeveralThreads) {
+    CPtr<ursa::IDataProject> project = newProject();
+    CPtr<ursa::IDataComponent> component(project->GetDataComponent());
+    CPtr<ursa::IProjectFolderNode> root(component->GetRootNode());
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&root, t] {
+            for (int i = 0; i < 300; ++i) {
+                CPtr<ursa::IString> name(Engine::get().string("f" + std::to_string(t) + "-" + std::to_string(i)));
+                CPtr<ursa::IString> uri(Engine::get().string("file:///x"));
+                CPtr<ursa::IProjectFileNode> file(root->CreateFileNode(name.get(), name.get(), uri.get(), i));
+                if (i % 3 == 0) {
+                    CPtr<ursa::IProjectNode> node = file.query<ursa::IProjectNode>(60);
+                    root->RemoveChild(node.get());
+                }
+                CPtr<ursa::IEnum>(root->EnumerateChildren(7));
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    CPtr<ursa::IEnum> children(root->EnumerateChildren(7));
+    EXPECT_EQ(children->GetCount(), 4u * 200);
 }
 
 } // namespace
