@@ -35,6 +35,24 @@ public:
             delete this;
         return count;
     }
+    bool QueryInterface(int32_t id, void** out) override {
+        if (id != 0 && id != 12) {
+            *out = nullptr;
+            return false;
+        }
+        *out = static_cast<ursa::IReadStream*>(this);
+        AddRef();
+        return true;
+    }
+    uint32_t Read(void* buffer, uint32_t count) override {
+        const auto step = static_cast<uint32_t>(std::min<uint64_t>(count, m_size - m_position));
+        return ReadExact(buffer, step) ? step : 0;
+    }
+    uint32_t ReadSome(void* buffer, uint32_t count) override { return Read(buffer, count); }
+    bool IsEnd() override { return m_position >= m_size; }
+    bool HasFailed() override { return false; }
+    bool Reserved9() override { return false; }
+    bool Reserved14() override { return false; }
     uint64_t GetPosition() override { return m_position; }
     bool ReadExact(void* buffer, uint32_t count) override {
         if (m_position + count > m_size)

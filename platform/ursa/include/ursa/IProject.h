@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ursa/IInterface.h"
+#include "ursa/INode.h"
+#include "ursa/IString.h"
+
+#include <cstdint>
+
+namespace ursa {
+
+// A node of a data project's tree (id 60); kind 0 folder, 1 or 2 file.
+class IProjectNode : public IInterface {
+public:
+    virtual int32_t GetKind() = 0;
+    virtual IString* GetName() = 0;
+    // The name on the disc and the name shown; the engine keeps the first.
+    virtual bool SetName(IString* name, IString* displayName) = 0;
+    virtual int64_t GetSize() = 0;
+    virtual bool GetTime(EngineTime* out, int32_t kind) = 0;
+    virtual bool SetTime(int32_t kind, const EngineTime* time) = 0;
+    // The source URI ("null:" for folders made without one), referenced.
+    virtual IString* GetSourceUri() = 0;
+
+protected:
+    ~IProjectNode() = default;
+};
+
+class IProjectFileNode;
+
+// A folder node (id 61).
+class IProjectFolderNode : public IProjectNode {
+public:
+    // Kind 7: every child as id 60.
+    virtual IEnum* EnumerateChildren(int32_t kind) = 0;
+    // Null when the name is empty or taken.
+    virtual IProjectFolderNode* CreateFolderNode(IString* name, IString* displayName, IString* source) = 0;
+    // `source` is a URI string or a data source; null when the name is empty or taken.
+    virtual IProjectFileNode* CreateFileNode(IString* name, IString* displayName, IInterface* source,
+                                             int64_t size) = 0;
+    virtual bool RemoveChild(IProjectNode* node) = 0;
+    virtual bool SetSourceFolder(IString* uri, int32_t argument) = 0;
+    virtual IString* GetSourceFolder() = 0;
+
+protected:
+    ~IProjectFolderNode() = default;
+};
+
+// A file node (id 63).
+class IProjectFileNode : public IProjectNode {
+public:
+    // The data source, referenced, or null.
+    virtual IReadStreamLocator* GetDataSource() = 0;
+
+protected:
+    ~IProjectFileNode() = default;
+};
+
+// The "Data" element of a data project (id 59): file-system kinds, label and tree.
+class IDataComponent : public IInterface {
+public:
+    virtual void ClearKinds() = 0;
+    virtual bool AddKind(IString* name) = 0;
+    // Kind names as id 10.
+    virtual IEnum* EnumerateKinds() = 0;
+    virtual IProjectFolderNode* GetRootNode() = 0;
+    // Null when no label is set.
+    virtual IString* GetLabel() = 0;
+    virtual bool SetLabel(IString* label) = 0;
+
+protected:
+    ~IDataComponent() = default;
+};
+
+// A data project (id 89).
+class IDataProject : public IInterface {
+public:
+    // Its file-system description, referenced.
+    virtual IDataComponent* GetDataComponent() = 0;
+
+protected:
+    ~IDataProject() = default;
+};
+
+} // namespace ursa

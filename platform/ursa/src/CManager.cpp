@@ -1,0 +1,144 @@
+#include "CManager.h"
+
+#include "CEmbeddedBrowser.h"
+#include "CEngineObjects.h"
+#include "CStreams.h"
+
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace ursa::engine {
+
+namespace {
+
+class CNodeSource final : public CThreadSafeInterface_Impl<INodeSource, 0> {
+public:
+    explicit CNodeSource(std::string uri) : m_uri(std::move(uri)) {}
+    IString* GetUri() override { return CEngineString::fromUtf8(m_uri); }
+    const std::string& uri() const { return m_uri; }
+
+private:
+    std::string m_uri;
+};
+
+class CBuffer final : public CThreadSafeInterface_Impl<IBuffer, 0> {
+public:
+    explicit CBuffer(uint32_t size) : m_data(size) {}
+    void* GetData() override { return m_data.data(); }
+    uint32_t GetSize() override { return static_cast<uint32_t>(m_data.size()); }
+
+private:
+    std::vector<unsigned char> m_data;
+};
+
+class CBufferFactory final : public CThreadSafeInterface_Impl<IBufferFactory, 0> {
+public:
+    bool Create(IBuffer** out, uint32_t size) override {
+        if (!out)
+            return false;
+        try {
+            *out = new CBuffer(size);
+            return true;
+        } catch (const std::bad_alloc&) {
+            *out = nullptr;
+            return false;
+        }
+    }
+};
+
+class CDataSourceFactory final : public CThreadSafeInterface_Impl<IReadStreamCreator, 47> {
+public:
+    IReadStreamLocator* CreateFromPath(IString* locator, int32_t) override {
+        const std::string uri = textOf(locator);
+        return uri.empty() ? nullptr : new CDataSource(uri);
+    }
+    IReadStreamLocator* CreateFromSource(IReadStreamLocator* source, int32_t) override {
+        if (source)
+            source->AddRef();
+        return source;
+    }
+};
+
+class CManager final : public CThreadSafeInterface_Impl<IManager, 1> {
+public:
+    ~CManager() override {
+        if (m_trackStream)
+            m_trackStream->Release();
+    }
+
+    bool QueryInterface(int32_t id, void** out) override {
+        if (out && id == 47) {
+            *out = static_cast<IReadStreamCreator*>(new CDataSourceFactory());
+            return true;
+        }
+        if (out && id == 91) {
+            *out = createEmbeddedBrowser();
+            return true;
+        }
+        return CThreadSafeInterface_Impl::QueryInterface(id, out);
+    }
+
+    IString* CreateString(const char* text, int32_t length) override { return CEngineString::fromUtf8(text, length); }
+    IString* CreateWideString(const char16_t* text, int32_t length) override {
+        return CEngineString::fromWide(text, length);
+    }
+    int32_t SubmitStreamRange(IReadStream* stream, int64_t offset, int64_t length) override {
+        if (!stream || offset < 0 || length < 0 || static_cast<uint64_t>(offset) > stream->GetSize() ||
+            static_cast<uint64_t>(length) > stream->GetSize() - static_cast<uint64_t>(offset))
+            return 0;
+        auto* range = new CRangeReadStream(stream, static_cast<uint64_t>(offset), static_cast<uint64_t>(length));
+        std::lock_guard lock(m_mutex);
+        if (m_trackStream)
+            m_trackStream->Release();
+        m_trackStream = range;
+        return 1;
+    }
+    IReadStream* CreateReadStream(IInterface* stream, int32_t, int32_t) override {
+        return queryInterface<IReadStream>(stream, 12);
+    }
+    INodeSource* CreateNodeSource(IString* uri, INodeSource* parent, int32_t, int32_t, int32_t) override {
+        std::string text = textOf(uri);
+        if (!parent)
+            return text.empty() ? nullptr : new CNodeSource(std::move(text));
+        // A child's URI is its parent's folder URI followed by the escaped name.
+        CPtr<IString> parentUri(parent->GetUri());
+        std::string base = textOf(parentUri.get());
+        if (base.empty() || text.empty())
+            return nullptr;
+        if (base.back() != '/')
+            base += '/';
+        return new CNodeSource(base + escapeUriText(text));
+    }
+    IReadStreamLocator* CreateFileSource(INodeSource* source, int32_t) override {
+        if (!source)
+            return nullptr;
+        CPtr<IString> uri(source->GetUri());
+        const std::string text = textOf(uri.get());
+        return text.empty() ? nullptr : new CDataSource(text);
+    }
+    IInterface* OpenUriStream(IString* uri, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {
+        return openUriReadStream(textOf(uri));
+    }
+    IBufferFactory* GetBufferFactory() override { return new CBufferFactory(); }
+
+private:
+    std::mutex m_mutex;
+    // The range that the next write takes as its track.
+    IReadStream* m_trackStream = nullptr;
+};
+
+} // namespace
+
+IManager* getManager() {
+    // The engine keeps its own reference while it is loaded.
+    struct SHolder {
+        CManager* manager = new CManager();
+        ~SHolder() { manager->Release(); }
+    };
+    static SHolder holder;
+    holder.manager->AddRef();
+    return holder.manager;
+}
+
+} // namespace ursa::engine
