@@ -1,0 +1,397 @@
+#include "imageFixtures.h"
+
+#include "orix2/orix2.h"
+#include "orix2/orix2Test.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/time.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <sstream>
+
+using namespace orix2test;
+
+namespace {
+
+// A handle released at the end of the scope.
+class CHandle {
+public:
+    explicit CHandle(ORIX_HANDLE handle = nullptr) : m_handle(handle) {}
+    ~CHandle() {
+        if (m_handle)
+            ORIX_Release(m_handle);
+    }
+    CHandle(const CHandle&) = delete;
+    CHandle& operator=(const CHandle&) = delete;
+    ORIX_HANDLE get() const { return m_handle; }
+    explicit operator bool() const { return m_handle != nullptr; }
+
+private:
+    ORIX_HANDLE m_handle;
+};
+
+std::u16string wide(const std::string& text) {
+    std::u16string result;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        char32_t code = c;
+        size_t length = 1;
+        if (c >= 0xF0)
+            code = c & 0x07, length = 4;
+        else if (c >= 0xE0)
+            code = c & 0x0F, length = 3;
+        else if (c >= 0xC0)
+            code = c & 0x1F, length = 2;
+        for (size_t k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            result.push_back(char16_t(0xD800 + (code >> 10)));
+            result.push_back(char16_t(0xDC00 + (code & 0x3FF)));
+        } else {
+            result.push_back(char16_t(code));
+        }
+        i += length;
+    }
+    return result;
+}
+
+std::string narrow(const char16_t* text) {
+    std::string result;
+    if (!text)
+        return result;
+    for (; *text; ++text) {
+        char32_t code = *text;
+        if (code >= 0xD800 && code <= 0xDBFF && text[1]) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (text[1] - 0xDC00);
+            ++text;
+        }
+        if (code < 0x80) {
+            result.push_back(char(code));
+        } else if (code < 0x800) {
+            result.push_back(char(0xC0 | (code >> 6)));
+            result.push_back(char(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            result.push_back(char(0xE0 | (code >> 12)));
+            result.push_back(char(0x80 | ((code >> 6) & 0x3F)));
+            result.push_back(char(0x80 | (code & 0x3F)));
+        } else {
+            result.push_back(char(0xF0 | (code >> 18)));
+            result.push_back(char(0x80 | ((code >> 12) & 0x3F)));
+            result.push_back(char(0x80 | ((code >> 6) & 0x3F)));
+            result.push_back(char(0x80 | (code & 0x3F)));
+        }
+    }
+    return result;
+}
+
+ORIX_HANDLE library() {
+    static ORIX_HANDLE handle = ORIX_Initialize(11, 0);
+    return handle;
+}
+
+// The virtual disc of an image, or none; `accepted` tells what the project said.
+ORIX_HANDLE openDisc(const std::string& path, int32_t* accepted = nullptr) {
+    CHandle project(ORIX_CreateDiscImageProject2(library()));
+    if (!project)
+        return nullptr;
+    const int32_t result = ORIX_ProjectSetSourceDiscImageFileW(project.get(), wide(path).c_str());
+    if (accepted)
+        *accepted = result;
+    return ORIX_ProjectGetVirtualDisc(project.get());
+}
+
+// Every path of the data component, as isoinfo -f prints them.
+std::vector<std::string> listTree(ORIX_HANDLE disc) {
+    std::vector<std::string> paths;
+    std::function<void(ORIX_HANDLE)> walk = [&](ORIX_HANDLE cursor) {
+        while (ORIX_DataCursorNext(cursor) == 1) {
+            std::string path = "/" + narrow(ORIX_DataCursorGetDiscPathW(cursor));
+            if (ORIX_DataCursorIsFolder(cursor) == 1) {
+                EXPECT_EQ('/', path.back());
+                paths.push_back(path.substr(0, path.size() - 1));
+                CHandle sub(ORIX_DataCursorCreateSubCursor(cursor));
+                EXPECT_TRUE(sub);
+                if (sub)
+                    walk(sub.get());
+            } else {
+                paths.push_back(path);
+            }
+        }
+    };
+    CHandle root(ORIX_DiscDataCreateCursorW(disc, u"/"));
+    if (root)
+        walk(root.get());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+std::vector<std::string> isoinfoList(const std::string& image, bool joliet) {
+        // isoinfo knows no UTF-8: Joliet names come as Latin-1, which the sample names fit.
+    std::vector<std::string> arguments = {"isoinfo", "-f", "-i", image};
+    if (joliet) {
+        arguments.push_back("-J");
+        arguments.push_back("-j");
+        arguments.push_back("iso8859-1");
+    }
+    std::string output;
+    EXPECT_EQ(0, runProgram(arguments, &output));
+    std::vector<std::string> paths;
+    std::stringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty())
+            continue;
+        const size_t version = line.rfind(";1");
+        if (version != std::string::npos && version + 2 == line.size())
+            line.erase(version);
+        if (!line.empty() && line.back() == '.')
+            line.pop_back();
+        std::string utf8;
+        for (unsigned char c : line) {
+            if (c < 0x80) {
+                utf8.push_back(char(c));
+            } else {
+                utf8.push_back(char(0xC0 | (c >> 6)));
+                utf8.push_back(char(0x80 | (c & 0x3F)));
+            }
+        }
+        paths.push_back(utf8);
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// A cursor standing on the entry of a path such as "a/b.txt".
+ORIX_HANDLE cursorOn(ORIX_HANDLE disc, const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "/" : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    ORIX_HANDLE cursor = ORIX_DiscDataCreateCursorW(disc, wide(folder).c_str());
+    if (!cursor)
+        return nullptr;
+    while (ORIX_DataCursorNext(cursor) == 1)
+        if (narrow(ORIX_DataCursorGetNameW(cursor)) == name)
+            return cursor;
+    ORIX_Release(cursor);
+    return nullptr;
+}
+
+// The bytes of a file of the disc, read through its data stream in pieces of `piece`.
+bool readEntry(ORIX_HANDLE disc, const std::string& path, std::string& data, int64_t piece = 65536) {
+    CHandle cursor(cursorOn(disc, path));
+    if (!cursor)
+        return false;
+    CHandle stream(ORIX_CreateDataStreamFromURIW(library(), ORIX_DataCursorGetFileSourceURIW(cursor.get()), 0));
+    if (!stream || ORIX_DataStreamPrepare(stream.get()) != 1 || ORIX_DataStreamOpen(stream.get()) != 1)
+        return false;
+    data.clear();
+    std::vector<char> buffer(static_cast<size_t>(piece));
+    while (ORIX_DataStreamIsEndOfStream(stream.get()) != 1) {
+        int64_t done = -1;
+        if (ORIX_DataStreamRead(stream.get(), buffer.data(), piece, &done) != 1 || done <= 0)
+            return false;
+        data.append(buffer.data(), size_t(done));
+    }
+    return ORIX_DataStreamGetLength(stream.get()) == int64_t(data.size());
+}
+
+const std::vector<std::string> kSampleFiles = {"a/b.txt", "a/c/deep.bin", "readme.txt", "Gr\xC3\xBC\xC3\x9F" "e.txt",
+                                               "empty.dat", "folder with spaces/x.txt"};
+
+std::vector<std::string> sortedPaths(std::vector<std::string> paths) {
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+} // namespace
+
+TEST(Orix2Library, InitialisesForVersionsUpToEleven) {
+    struct SCase {
+        int32_t version;
+        int32_t flags;
+        bool accepted;
+        int32_t error;
+    };
+    for (const SCase& c : {SCase{0, 0, true, 0}, SCase{11, 0, true, 0}, SCase{12, 0, false, 2},
+                           SCase{-1, 0, false, 2}, SCase{11, 1, false, 4}}) {
+        CHandle handle(ORIX_Initialize(c.version, c.flags));
+        EXPECT_EQ(c.accepted, bool(handle)) << c.version;
+        if (!c.accepted) {
+            EXPECT_EQ(c.error, ORIX_GetLastError()) << c.version;
+        }
+    }
+}
+
+TEST(Orix2Library, ErrorTextsByCode) {
+    EXPECT_EQ("No error occurred.", narrow(ORIX_GetErrorMessageW(0)));
+    EXPECT_EQ("Unsupported file or stream format.", narrow(ORIX_GetErrorMessageW(12)));
+    EXPECT_EQ("The source disc is lost.", narrow(ORIX_GetErrorMessageW(40)));
+    EXPECT_EQ("", narrow(ORIX_GetErrorMessageW(41)));
+    EXPECT_EQ("", narrow(ORIX_GetErrorMessageW(-1)));
+}
+
+TEST(Orix2Library, WrongHandleKindsAreRefused) {
+    CHandle disc(openDisc(xorrisoImage()));
+    ASSERT_TRUE(disc);
+    EXPECT_EQ(nullptr, ORIX_CreateDiscImageProject2(disc.get()));
+    EXPECT_EQ(ORIX_ERROR_INVALID_PARAM, ORIX_GetLastError());
+    EXPECT_EQ(0, ORIX_DataCursorNext(disc.get()));
+    EXPECT_EQ(0, ORIX_DiscGetTrackCount(nullptr));
+    EXPECT_EQ(0, ORIX_Release(nullptr));
+}
+
+TEST(Orix2Library, HandlesAreCountedUntilTheLastRelease) {
+    const int64_t before = orix2LiveHandleCount();
+    {
+        CHandle disc(openDisc(xorrisoImage()));
+        ASSERT_TRUE(disc);
+        CHandle cursor(ORIX_DiscDataCreateCursorW(disc.get(), nullptr));
+        ASSERT_TRUE(cursor);
+        ASSERT_EQ(1, ORIX_DataCursorNext(cursor.get()));
+        ORIX_AddRef(cursor.get());
+        ORIX_Release(cursor.get());
+        EXPECT_EQ(before + 2, orix2LiveHandleCount());
+    }
+    EXPECT_EQ(before, orix2LiveHandleCount());
+}
+
+TEST(Orix2Images, ListingsEqualIsoinfo) {
+    if (!haveProgram("isoinfo"))
+        GTEST_SKIP() << "isoinfo is missing";
+    struct SCase {
+        const std::string& image;
+        bool joliet;
+    };
+    for (const SCase& c : {SCase{xorrisoImage(), true}, SCase{genisoImage(), false}, SCase{pycdlibImage(), true}}) {
+        if (c.image.empty())
+            continue;
+        CHandle disc(openDisc(c.image));
+        ASSERT_TRUE(disc) << c.image;
+        EXPECT_EQ(isoinfoList(c.image, c.joliet), listTree(disc.get())) << c.image;
+    }
+}
+
+TEST(Orix2Images, JolietNamesComeFirst) {
+    CHandle disc(openDisc(xorrisoImage()));
+    ASSERT_TRUE(disc);
+    std::vector<std::string> expected = {"/a", "/a/b.txt", "/a/c", "/a/c/deep.bin", "/empty.dat",
+                                         "/folder with spaces", "/folder with spaces/x.txt", "/readme.txt",
+                                         "/Gr\xC3\xBC\xC3\x9F" "e.txt"};
+    EXPECT_EQ(sortedPaths(expected), listTree(disc.get()));
+    EXPECT_EQ("SAMPLE", narrow(ORIX_DiscDataGetTitleW(disc.get())));
+}
+
+TEST(Orix2Images, PycdlibDeepTreeWithLongNames) {
+    if (pycdlibImage().empty())
+        GTEST_SKIP() << "pycdlib is missing";
+    CHandle disc(openDisc(pycdlibImage()));
+    ASSERT_TRUE(disc);
+    const std::vector<std::string> paths = listTree(disc.get());
+    ASSERT_EQ(13u, paths.size());
+    EXPECT_NE(std::string::npos, paths.back().find("/Level 12 with a rather long Joliet folder name/"
+                                                   "A file name of sixty-four characters, all of them in Joliet.txt"));
+    std::string data;
+    ASSERT_TRUE(readEntry(disc.get(), paths.back().substr(1), data));
+    EXPECT_EQ("deep data", data);
+}
+
+TEST(Orix2Images, FileBytesEqualTheSourceAndXorrisoExtraction) {
+    CHandle disc(openDisc(xorrisoImage()));
+    ASSERT_TRUE(disc);
+    const std::string extracted = scratchFolder() + "/extracted";
+    ASSERT_EQ(0, runProgram({"xorriso", "-osirrox", "on", "-indev", xorrisoImage(), "-extract", "/", extracted}));
+    for (const std::string& file : kSampleFiles) {
+        for (int64_t piece : {int64_t(1000), int64_t(65536), int64_t(1) << 20}) {
+            std::string data;
+            ASSERT_TRUE(readEntry(disc.get(), file, data, piece)) << file;
+            EXPECT_EQ(readFile(sampleTree() + "/" + file), data) << file;
+            EXPECT_EQ(readFile(extracted + "/" + file), data) << file;
+        }
+    }
+}
+
+TEST(Orix2Images, EntriesHaveSizesTimesAndTypes) {
+    const std::string file = sampleTree() + "/readme.txt";
+    const struct timeval times[2] = {{981173106, 0}, {981173106, 0}};
+    ASSERT_EQ(0, utimes(file.c_str(), times));
+    const std::string image = scratchFolder() + "/times.iso";
+    ASSERT_EQ(0, runProgram({"xorriso", "-as", "mkisofs", "-quiet", "-J", "-r", "-o", image, sampleTree()}));
+    CHandle disc(openDisc(image));
+    ASSERT_TRUE(disc);
+    CHandle cursor(cursorOn(disc.get(), "readme.txt"));
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(1, ORIX_DataCursorIsFile(cursor.get()));
+    EXPECT_EQ(0, ORIX_DataCursorIsFolder(cursor.get()));
+    EXPECT_EQ(8, ORIX_DataCursorGetSize(cursor.get()));
+    EXPECT_EQ((981173106 + 2208988800LL) * 100000000, ORIX_DataCursorGetLastModifiedTime(cursor.get()));
+    CHandle folder(cursorOn(disc.get(), "a"));
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(1, ORIX_DataCursorIsFolder(folder.get()));
+    EXPECT_EQ("a/", narrow(ORIX_DataCursorGetDiscPathW(folder.get())));
+    EXPECT_EQ("", narrow(ORIX_DataCursorGetFileSourceURIW(folder.get())));
+    CHandle sub(ORIX_DataCursorCreateSubCursor(cursor.get()));
+    EXPECT_FALSE(sub);
+    EXPECT_EQ(ORIX_ERROR_NOT_A_FOLDER, ORIX_GetLastError());
+}
+
+TEST(Orix2Images, CursorPathsAndSteps) {
+    CHandle disc(openDisc(xorrisoImage()));
+    ASSERT_TRUE(disc);
+    for (const char16_t* path : {u"a/c/", u"/a/c", u"a//c/"}) {
+        CHandle cursor(ORIX_DiscDataCreateCursorW(disc.get(), path));
+        ASSERT_TRUE(cursor);
+        EXPECT_EQ("", narrow(ORIX_DataCursorGetDiscPathW(cursor.get())));
+        ASSERT_EQ(1, ORIX_DataCursorNext(cursor.get()));
+        EXPECT_EQ("a/c/deep.bin", narrow(ORIX_DataCursorGetDiscPathW(cursor.get())));
+        EXPECT_EQ(0, ORIX_DataCursorNext(cursor.get()));
+        EXPECT_EQ(0, ORIX_DataCursorNext(cursor.get()));
+        EXPECT_EQ("", narrow(ORIX_DataCursorGetDiscPathW(cursor.get())));
+        EXPECT_EQ(1, ORIX_DataCursorReset(cursor.get()));
+        EXPECT_EQ(1, ORIX_DataCursorNext(cursor.get()));
+    }
+    EXPECT_EQ(nullptr, ORIX_DiscDataCreateCursorW(disc.get(), u"missing/"));
+    EXPECT_EQ(ORIX_ERROR_NOT_FOUND, ORIX_GetLastError());
+    EXPECT_EQ(nullptr, ORIX_DiscDataCreateCursorW(disc.get(), u"readme.txt/"));
+    EXPECT_EQ(ORIX_ERROR_NOT_A_FOLDER, ORIX_GetLastError());
+}
+
+TEST(Orix2Images, ImageDiscFacts) {
+    CHandle disc(openDisc(xorrisoImage()));
+    ASSERT_TRUE(disc);
+    EXPECT_EQ(1, ORIX_DiscIsVirtual(disc.get()));
+    EXPECT_EQ(0, ORIX_DiscIsEmpty(disc.get()));
+    EXPECT_EQ(1, ORIX_DiscGetTrackCount(disc.get()));
+    EXPECT_EQ(1, ORIX_DiscGetComponentCount(disc.get()));
+    EXPECT_EQ(ORIX_COMPONENT_DATA, ORIX_DiscGetComponentType(disc.get(), 0));
+    EXPECT_EQ(0, ORIX_DiscDataGetFreeBytesForFiles(disc.get(), 1, 0));
+    EXPECT_EQ(int64_t(std::filesystem::file_size(xorrisoImage())), ORIX_DiscGetCapacityBytes(disc.get()));
+    EXPECT_EQ(1, ORIX_DiscGetMediumType(disc.get()));
+    EXPECT_DOUBLE_EQ(0.0, ORIX_DiscGetFreeSpaceFraction(disc.get()));
+}
+
+TEST(Orix2Images, RefusedFiles) {
+    const std::string text = scratchFolder() + "/x.iso";
+    writeFile(text, std::string(100000, 'x'));
+    const std::string vlm = scratchFolder() + "/x.vlmdisc";
+    writeFile(vlm, readFile(xorrisoImage()));
+    const std::string badCue = writeCue("bad.cue", "FILE \"nothere.bin\" BINARY\n  TRACK 01 MODE1/2352\n"
+                                                   "    INDEX 01 00:00:00\n");
+    struct SCase {
+        std::string path;
+        int32_t error;
+    };
+    for (const SCase& c : {SCase{text, 12}, SCase{vlm, 12}, SCase{scratchFolder() + "/none.iso", 6},
+                           SCase{scratchFolder(), 10}, SCase{badCue, 12}}) {
+        CHandle project(ORIX_CreateDiscImageProject2(library()));
+        EXPECT_EQ(0, ORIX_ProjectSetSourceDiscImageFileW(project.get(), wide(c.path).c_str())) << c.path;
+        EXPECT_EQ(c.error, ORIX_GetLastError()) << c.path;
+        EXPECT_EQ(nullptr, ORIX_ProjectGetVirtualDisc(project.get()));
+    }
+}
