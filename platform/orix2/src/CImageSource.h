@@ -38,7 +38,8 @@ public:
     int32_t findTrack(int32_t number) const;
     // The image's size in bytes on disk.
     int64_t getFileSize() const { return m_fileSize; }
-    bool isCueSheet() const { return m_cdio != nullptr; }
+    // Opened from a CUE sheet (or its BIN), which may hold audio or data without a volume.
+    bool isCueSheet() const { return m_sheet; }
 
     // `count` blocks of 2048 user bytes from `block` on, counted from the start of the data
     // track; false outside the track or when the image cannot be read.
@@ -46,10 +47,13 @@ public:
 
 private:
     CImageSource() = default;
+    static std::shared_ptr<CImageSource> openPlain(const std::shared_ptr<CImageSource>& source,
+                                                   const std::string& file, int32_t& error);
 
     std::string m_path;
     std::vector<STrack> m_tracks;
     int64_t m_fileSize = 0;
+    bool m_sheet = false;
     int m_fd = -1;
     CdIo_t* m_cdio = nullptr;
     std::mutex m_mutex;

@@ -72,7 +72,7 @@ std::vector<int32_t> CImageDisc::getComponents() {
 int32_t CImageDisc::getMediumType() {
     // The smallest kind of pressed disc the image fits on.
     const int64_t size = getCapacityBytes();
-    if (m_source->isCueSheet() || size <= int64_t(360000) * 2352)
+    if (size <= int64_t(360000) * 2352)
         return 1;
     if (size <= int64_t(8540000000))
         return 4;
@@ -80,8 +80,6 @@ int32_t CImageDisc::getMediumType() {
 }
 
 int64_t CImageDisc::getCapacityBytes() {
-    if (!m_source->isCueSheet())
-        return m_source->getFileSize();
     int64_t bytes = 0;
     for (const STrack& track : m_source->getTracks())
         bytes += int64_t(track.blocks) * (track.audio ? 2352 : kBlock);

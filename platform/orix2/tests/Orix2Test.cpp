@@ -97,13 +97,15 @@ ORIX_HANDLE library() {
 }
 
 // The virtual disc of an image, or none; `accepted` tells what the project said.
-ORIX_HANDLE openDisc(const std::string& path, int32_t* accepted = nullptr) {
+ORIX_HANDLE openDisc(const std::string& path, int32_t* accepted = nullptr, int32_t* error = nullptr) {
     CHandle project(ORIX_CreateDiscImageProject2(library()));
     if (!project)
         return nullptr;
     const int32_t result = ORIX_ProjectSetSourceDiscImageFileW(project.get(), wide(path).c_str());
     if (accepted)
         *accepted = result;
+    if (error)
+        *error = ORIX_GetLastError();
     return ORIX_ProjectGetVirtualDisc(project.get());
 }
 
@@ -394,4 +396,143 @@ TEST(Orix2Images, RefusedFiles) {
         EXPECT_EQ(c.error, ORIX_GetLastError()) << c.path;
         EXPECT_EQ(nullptr, ORIX_ProjectGetVirtualDisc(project.get()));
     }
+}
+
+namespace {
+
+std::string msf(int64_t frames) {
+    char text[16];
+    snprintf(text, sizeof(text), "%02d:%02d:%02d", int(frames / 4500), int(frames / 75 % 60), int(frames % 75));
+    return text;
+}
+
+std::vector<int32_t> componentsOf(ORIX_HANDLE disc) {
+    std::vector<int32_t> types;
+    for (int32_t i = 0; i < ORIX_DiscGetComponentCount(disc); ++i)
+        types.push_back(ORIX_DiscGetComponentType(disc, i));
+    return types;
+}
+
+// Images of the sample ISO in CUE/BIN form, made once.
+struct SCueImages {
+    std::string mode1_2048;
+    std::string mode1_2352;
+    std::string bin2352;
+    std::string mixed;
+    std::string audio;
+    std::string noVolume;
+};
+
+const SCueImages& cueImages() {
+    static const SCueImages images = [] {
+        SCueImages result;
+        const std::string folder = scratchFolder();
+        result.mode1_2048 = writeCue("iso2048.cue", "FILE \"xorriso.iso\" BINARY\r\n  TRACK 01 MODE1/2048\r\n"
+                                                    "    INDEX 01 00:00:00\r\n");
+        result.bin2352 = folder + "/raw.bin";
+        writeMode1Bin(xorrisoImage(), result.bin2352);
+        result.mode1_2352 =
+            writeCue("raw.cue", "FILE \"raw.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n");
+        // Data, then two audio tracks, in one BIN.
+        const std::string data = readFile(result.bin2352);
+        const int64_t dataFrames = int64_t(data.size() / 2352);
+        writeFile(folder + "/mixed.bin", data + audioFrames(300) + audioFrames(200));
+        result.mixed = writeCue("mixed.cue", "FILE \"mixed.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n"
+                                             "  TRACK 02 AUDIO\n    INDEX 01 " + msf(dataFrames) + "\n"
+                                             "  TRACK 03 AUDIO\n    INDEX 01 " + msf(dataFrames + 300) + "\n");
+        writeFile(folder + "/audio.bin", audioFrames(400) + audioFrames(400) + audioFrames(400));
+        result.audio = writeCue("audio.cue", "FILE \"audio.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                                             "  TRACK 02 AUDIO\n    INDEX 01 00:05:25\n"
+                                             "  TRACK 03 AUDIO\n    INDEX 01 00:10:50\n");
+        writeFile(folder + "/zeros.bin", std::string(2048 * 64, '\0'));
+        result.noVolume = writeCue("zeros.cue", "FILE \"zeros.bin\" BINARY\n  TRACK 01 MODE1/2048\n"
+                                                "    INDEX 01 00:00:00\n");
+        return result;
+    }();
+    return images;
+}
+
+} // namespace
+
+TEST(Orix2CueImages, ComponentsOfTracks) {
+    struct SCase {
+        std::string cue;
+        std::vector<int32_t> components;
+        int32_t tracks;
+    };
+    const SCueImages& images = cueImages();
+    for (const SCase& c : {SCase{images.mode1_2048, {1}, 1}, SCase{images.mode1_2352, {1}, 1},
+                           SCase{images.mixed, {1, 2}, 3}, SCase{images.audio, {2}, 3},
+                           SCase{images.noVolume, {}, 1}}) {
+        int32_t accepted = 0;
+        CHandle disc(openDisc(c.cue, &accepted));
+        EXPECT_EQ(1, accepted) << c.cue;
+        ASSERT_TRUE(disc) << c.cue;
+        EXPECT_EQ(c.components, componentsOf(disc.get())) << c.cue;
+        EXPECT_EQ(c.tracks, ORIX_DiscGetTrackCount(disc.get())) << c.cue;
+        EXPECT_EQ(c.components.size() > 0 && c.components[0] == 1, ORIX_DiscHasDataComponent(disc.get()) == 1);
+        EXPECT_EQ(c.components.size() > 0 && c.components.back() == 2, ORIX_DiscHasAudioComponent(disc.get()) == 1);
+        EXPECT_EQ(1, ORIX_DiscIsVirtual(disc.get()));
+    }
+}
+
+TEST(Orix2CueImages, DataTracksReadLikeTheIso) {
+    CHandle iso(openDisc(xorrisoImage()));
+    ASSERT_TRUE(iso);
+    const std::vector<std::string> expected = listTree(iso.get());
+    const SCueImages& images = cueImages();
+    for (const std::string& cue : {images.mode1_2048, images.mode1_2352, images.mixed, images.bin2352}) {
+        CHandle disc(openDisc(cue));
+        ASSERT_TRUE(disc) << cue;
+        EXPECT_EQ(expected, listTree(disc.get())) << cue;
+        EXPECT_EQ("SAMPLE", narrow(ORIX_DiscDataGetTitleW(disc.get())));
+        for (const std::string& file : kSampleFiles) {
+            std::string data;
+            ASSERT_TRUE(readEntry(disc.get(), file, data, 5000)) << cue << " " << file;
+            EXPECT_EQ(readFile(sampleTree() + "/" + file), data) << cue << " " << file;
+        }
+    }
+}
+
+TEST(Orix2CueImages, BchunkTurnsTheBinBackIntoTheIso) {
+    if (!haveProgram("bchunk"))
+        GTEST_SKIP() << "bchunk is missing";
+    const std::string base = scratchFolder() + "/bchunk";
+    ASSERT_EQ(0, runProgram({"bchunk", cueImages().bin2352, cueImages().mode1_2352, base}));
+    EXPECT_TRUE(readFile(base + "01.iso") == readFile(xorrisoImage()));
+}
+
+TEST(Orix2CueImages, SheetFilesStayBesideTheSheet) {
+    const std::string folder = scratchFolder() + "/sheets";
+    std::filesystem::create_directories(folder + "/inner");
+    writeFile(scratchFolder() + "/outside.bin", readFile(cueImages().bin2352));
+    writeFile(folder + "/inner/ok.bin", readFile(cueImages().bin2352));
+    std::filesystem::remove(folder + "/link.bin");
+    std::filesystem::create_symlink(scratchFolder() + "/outside.bin", folder + "/link.bin");
+    const std::string track = "  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n";
+    struct SCase {
+        std::string fileLine;
+        int32_t accepted;
+    };
+    for (const SCase& c : {SCase{"FILE \"inner/ok.bin\" BINARY\n", 1}, SCase{"FILE inner/ok.bin BINARY\n", 1},
+                           SCase{"FILE \"../outside.bin\" BINARY\n", 0},
+                           SCase{"FILE \"" + scratchFolder() + "/outside.bin\" BINARY\n", 0},
+                           SCase{"FILE \"link.bin\" BINARY\n", 0}, SCase{"FILE \"inner/ok.bin BINARY\n", 0}}) {
+        writeFile(folder + "/sheet.cue", c.fileLine + track);
+        int32_t accepted = -1;
+        int32_t error = 0;
+        CHandle disc(openDisc(folder + "/sheet.cue", &accepted, &error));
+        EXPECT_EQ(c.accepted, accepted) << c.fileLine;
+        if (!c.accepted) {
+            EXPECT_EQ(ORIX_ERROR_UNSUPPORTED_FORMAT, error) << c.fileLine;
+        } else {
+            EXPECT_EQ(std::vector<int32_t>{1}, componentsOf(disc.get()));
+        }
+    }
+    // Tracks of 2048-byte sectors are read only as a plain image of one track.
+    writeFile(folder + "/cooked.cue", "FILE \"inner/ok.bin\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n"
+                                      "  TRACK 02 AUDIO\n    INDEX 01 00:10:00\n");
+    int32_t accepted = -1;
+    CHandle disc(openDisc(folder + "/cooked.cue", &accepted));
+    EXPECT_EQ(0, accepted);
 }
