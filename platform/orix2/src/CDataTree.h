@@ -52,6 +52,9 @@ struct SVolumeInfo {
     std::u16string title;
     // Where the track's first block lies in the addresses the volume uses.
     uint32_t base = 0;
+    // The root directory records of the primary and the Joliet descriptor.
+    uint8_t primaryRoot[34] = {};
+    uint8_t jolietRoot[34] = {};
 };
 
 SVolumeInfo scanVolumeDescriptors(CImageSource& source, size_t track);

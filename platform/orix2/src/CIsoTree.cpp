@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
+#include <algorithm>
 
 namespace orix2 {
 
@@ -136,6 +138,52 @@ void copyFolder(IsoDir* dir, SEntry& folder, int32_t depth, SCopyState& state) {
     iso_dir_iter_free(iterator);
 }
 
+// libisofs follows directory records wherever they point; a folder that contains itself or
+// an ancestor would keep it busy for ever. The trees are walked here first: every folder's
+// extent must lie inside the track, be reached once, and sit at a bounded depth.
+bool checkDirectoryTree(CImageSource& source, size_t track, uint32_t base, const uint8_t* rootRecord) {
+    const uint32_t trackBlocks = uint32_t(source.getTracks()[track].blocks);
+    struct SFolder {
+        uint32_t extent;
+        uint32_t size;
+        int32_t depth;
+    };
+    std::vector<SFolder> pending{{littleEndian32(rootRecord + 2), littleEndian32(rootRecord + 10), 0}};
+    std::set<uint32_t> seen;
+    int64_t records = 0;
+    uint8_t block[kBlock];
+    while (!pending.empty()) {
+        const SFolder folder = pending.back();
+        pending.pop_back();
+        if (folder.depth > kMaxTreeDepth || folder.extent < base || !seen.insert(folder.extent).second)
+            return false;
+        const uint32_t first = folder.extent - base;
+        const uint32_t blocks = uint32_t((uint64_t(folder.size) + kBlock - 1) / kBlock);
+        if (first >= trackBlocks || blocks > trackBlocks - first)
+            return false;
+        for (uint32_t b = 0; b < blocks; ++b) {
+            if (!source.readBlocks(track, first + b, 1, block))
+                return false;
+            const uint32_t used = std::min<uint32_t>(kBlock, folder.size - b * kBlock);
+            for (uint32_t offset = 0; offset < used;) {
+                const uint8_t length = block[offset];
+                if (length == 0)
+                    break;
+                if (length < 34 || offset + length > kBlock || 33u + block[offset + 32] > length)
+                    return false;
+                if (++records > kMaxTreeEntries)
+                    return false;
+                const uint8_t* record = block + offset;
+                const bool self = record[32] == 1 && (record[33] == 0 || record[33] == 1);
+                if ((record[25] & 2) && !self)
+                    pending.push_back({littleEndian32(record + 2), littleEndian32(record + 10), folder.depth + 1});
+                offset += length;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 SVolumeInfo scanVolumeDescriptors(CImageSource& source, size_t track) {
@@ -152,6 +200,7 @@ SVolumeInfo scanVolumeDescriptors(CImageSource& source, size_t track) {
                 break;
             if (type == 1 && !info.iso9660) {
                 info.iso9660 = true;
+                std::memcpy(info.primaryRoot, block + 156, sizeof(info.primaryRoot));
                 primaryTitle = asciiField(block + 40, 32);
                 const uint32_t root = littleEndian32(block + 156 + 2);
                 const STrack& where = source.getTracks()[track];
@@ -162,6 +211,7 @@ SVolumeInfo scanVolumeDescriptors(CImageSource& source, size_t track) {
             } else if (type == 2 && block[88] == '%' && block[89] == '/' &&
                        (block[90] == '@' || block[90] == 'C' || block[90] == 'E')) {
                 info.joliet = true;
+                std::memcpy(info.jolietRoot, block + 156, sizeof(info.jolietRoot));
                 jolietTitle = ucs2Field(block + 40, 32);
             }
         } else if (std::memcmp(block + 1, "NSR02", 5) == 0 || std::memcmp(block + 1, "NSR03", 5) == 0) {
@@ -177,6 +227,11 @@ SVolumeInfo scanVolumeDescriptors(CImageSource& source, size_t track) {
 
 std::shared_ptr<CDataTree> readIsoTree(const std::shared_ptr<CImageSource>& source, size_t track,
                                        const SVolumeInfo& volume, int32_t& error) {
+    if (!checkDirectoryTree(*source, track, volume.base, volume.primaryRoot) ||
+        (volume.joliet && !checkDirectoryTree(*source, track, volume.base, volume.jolietRoot))) {
+        error = ORIX_ERROR_BROKEN_FILE_SYSTEM;
+        return nullptr;
+    }
     initLibrary();
     IsoReadOpts* options = nullptr;
     if (iso_read_opts_new(&options, 0) != ISO_SUCCESS) {

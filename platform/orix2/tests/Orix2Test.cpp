@@ -536,3 +536,158 @@ TEST(Orix2CueImages, SheetFilesStayBesideTheSheet) {
     CHandle disc(openDisc(folder + "/cooked.cue", &accepted));
     EXPECT_EQ(0, accepted);
 }
+
+namespace {
+
+uint32_t le32(const std::string& data, size_t offset) {
+    return uint32_t(uint8_t(data[offset])) | uint32_t(uint8_t(data[offset + 1])) << 8 |
+           uint32_t(uint8_t(data[offset + 2])) << 16 | uint32_t(uint8_t(data[offset + 3])) << 24;
+}
+
+// Writes a both-endian 32-bit field of ISO 9660.
+void putBoth32(std::string& data, size_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        data[offset + size_t(i)] = char(value >> (8 * i));
+        data[offset + 7 - size_t(i)] = char(value >> (8 * i));
+    }
+}
+
+// The offset of the directory record of a name in the root folder of a plain ISO 9660 image.
+size_t rootRecord(const std::string& image, const std::string& name) {
+    const size_t root = size_t(le32(image, 16 * 2048 + 156 + 2)) * 2048;
+    const size_t size = le32(image, 16 * 2048 + 156 + 10);
+    for (size_t offset = root; offset < root + size;) {
+        const uint8_t length = uint8_t(image[offset]);
+        if (length == 0) {
+            offset = (offset / 2048 + 1) * 2048;
+            continue;
+        }
+        if (image.compare(offset + 33, name.size(), name) == 0 && uint8_t(image[offset + 32]) >= name.size())
+            return offset;
+        offset += length;
+    }
+    return std::string::npos;
+}
+
+} // namespace
+
+TEST(Orix2DamagedImages, GiveErrorsOrEmptyListingsNeverCrashes) {
+    if (genisoImage().empty())
+        GTEST_SKIP() << "genisoimage is missing";
+    const std::string good = readFile(genisoImage());
+    const size_t folder = rootRecord(good, "A");
+    const size_t file = rootRecord(good, "README.TXT");
+    ASSERT_NE(std::string::npos, folder);
+    ASSERT_NE(std::string::npos, file);
+    const uint32_t rootExtent = le32(good, 16 * 2048 + 156 + 2);
+
+    // Refused images answer "broken file system"; accepted ones list what is there and fail
+    // to read the file whose data is gone.
+    struct SCase {
+        const char* name;
+        std::string image;
+        bool accepted = false;
+        std::string unreadable;
+    };
+    std::vector<SCase> cases;
+    cases.push_back({"cut before the folders", good.substr(0, 17 * 2048), false, ""});
+    cases.push_back({"cut in the file data", good.substr(0, 60 * 2048), true, "A/C/DEEP.BIN"});
+    std::string past = good;
+    putBoth32(past, file + 2, 0x7FFFFFF0);
+    cases.push_back({"file extent past the end", past, true, "README.TXT"});
+    std::string loop = good;
+    putBoth32(loop, folder + 2, rootExtent);
+    cases.push_back({"folder that contains its parent", loop, false, ""});
+    std::string self = good;
+    const uint32_t folderExtent = le32(good, folder + 2);
+    const size_t inner = size_t(folderExtent) * 2048;
+    // The folder's own "." and ".." point back; its child "C" now points at the folder itself.
+    size_t child = inner;
+    for (int i = 0; i < 2; ++i)
+        child += uint8_t(good[child]);
+    for (; child < inner + 2048 && uint8_t(good[child]) != 0; child += uint8_t(good[child]))
+        if (good.compare(child + 33, 1, "C") == 0)
+            putBoth32(self, child + 2, folderExtent);
+    cases.push_back({"folder that contains itself", self, false, ""});
+    std::string huge = good;
+    putBoth32(huge, folder + 10, 0xFFFFF800);
+    cases.push_back({"folder of 4 GB of records", huge, false, ""});
+    std::string hugeRoot = good;
+    putBoth32(hugeRoot, 16 * 2048 + 156 + 10, 0xFFFFF800);
+    cases.push_back({"root of 4 GB of records", hugeRoot, false, ""});
+    std::string zeroRecord = good;
+    zeroRecord[folder] = 1;
+    cases.push_back({"record of length 1", zeroRecord, false, ""});
+
+    for (const SCase& c : cases) {
+        const std::string path = scratchFolder() + "/damaged.iso";
+        writeFile(path, c.image);
+
+        int32_t accepted = -1;
+        int32_t error = 0;
+        CHandle disc(openDisc(path, &accepted, &error));
+        EXPECT_EQ(c.accepted, accepted == 1) << c.name;
+        if (!accepted) {
+            EXPECT_EQ(ORIX_ERROR_BROKEN_FILE_SYSTEM, error) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(disc) << c.name;
+        const std::vector<std::string> paths = listTree(disc.get());
+        EXPECT_EQ(listTree(CHandle(openDisc(genisoImage())).get()), paths) << c.name;
+        for (const std::string& entry : paths) {
+            std::string data;
+            const bool read = readEntry(disc.get(), entry.substr(1), data);
+            if (entry.substr(1) == c.unreadable) {
+                EXPECT_FALSE(read) << c.name;
+            }
+        }
+    }
+}
+
+TEST(Orix2DamagedImages, StreamsReadOnlyInsideTheirExtents) {
+    CHandle disc(openDisc(xorrisoImage()));
+    ASSERT_TRUE(disc);
+    CHandle cursor(cursorOn(disc.get(), "a/b.txt"));
+    ASSERT_TRUE(cursor);
+    const std::string uri = narrow(ORIX_DataCursorGetFileSourceURIW(cursor.get()));
+    const size_t extent = uri.find("&extent=");
+    ASSERT_NE(std::string::npos, extent);
+    const std::string base = uri.substr(0, extent);
+    struct SCase {
+        std::string uri;
+        bool created;
+        bool prepared;
+    };
+    for (const SCase& c : {SCase{uri, true, true}, SCase{base + "&extent=999999:10", true, false},
+                           SCase{base + "&extent=0:99999999999", true, false},
+                           SCase{base + "&extent=1:18446744073709551615", true, false},
+                           SCase{base + "&extent=x:1", false, false}, SCase{"file:///etc/passwd", false, false},
+                           SCase{"orix2extent://%2Fetc%2Fpasswd?track=1&extent=0:10", true, false},
+                           SCase{base.substr(0, base.find("?track=")) + "?track=2&extent=0:10", true, false}}) {
+        CHandle stream(ORIX_CreateDataStreamFromURIW(library(), wide(c.uri).c_str(), 0));
+        EXPECT_EQ(c.created, bool(stream)) << c.uri;
+        if (stream) {
+            EXPECT_EQ(c.prepared, ORIX_DataStreamPrepare(stream.get()) == 1) << c.uri;
+        }
+    }
+    CHandle stream(ORIX_CreateDataStreamFromURIW(library(), wide(uri).c_str(), 0));
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(0, ORIX_DataStreamOpen(stream.get()));
+    EXPECT_EQ(ORIX_ERROR_NOT_PREPARED, ORIX_GetLastError());
+    ASSERT_EQ(1, ORIX_DataStreamPrepare(stream.get()));
+    ASSERT_EQ(1, ORIX_DataStreamOpen(stream.get()));
+    EXPECT_EQ(5, ORIX_DataStreamGetLength(stream.get()));
+    EXPECT_EQ(0, ORIX_DataStreamSeek(stream.get(), 6));
+    EXPECT_EQ(0, ORIX_DataStreamSeek(stream.get(), -1));
+    ASSERT_EQ(1, ORIX_DataStreamSeek(stream.get(), 2));
+    char buffer[16] = {};
+    int64_t done = 0;
+    ASSERT_EQ(1, ORIX_DataStreamRead(stream.get(), buffer, 16, &done));
+    EXPECT_EQ(3, done);
+    EXPECT_EQ("llo", std::string(buffer, 3));
+    EXPECT_EQ(1, ORIX_DataStreamIsEndOfStream(stream.get()));
+    ASSERT_EQ(1, ORIX_DataStreamRead(stream.get(), buffer, 16, &done));
+    EXPECT_EQ(0, done);
+    EXPECT_EQ(1, ORIX_DataStreamClose(stream.get()));
+    EXPECT_EQ(0, ORIX_DataStreamRead(stream.get(), buffer, 16, &done));
+}
