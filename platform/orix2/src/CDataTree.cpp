@@ -48,7 +48,7 @@ int64_t timeFromUnix(int64_t seconds) {
 }
 
 std::u16string extentUri(const CDataTree& tree, const SEntry& entry) {
-    if (entry.folder)
+    if (entry.folder || !entry.readable)
         return std::u16string();
     std::string text = kScheme;
     static const char hex[] = "0123456789ABCDEF";

@@ -25,6 +25,8 @@ struct SEntry {
     int64_t modified = 0;
     int64_t created = 0;
     std::vector<SExtent> extents;
+    // False for a file whose data lies where the library cannot read it: it has no source.
+    bool readable = true;
     std::vector<std::unique_ptr<SEntry>> children;
 };
 

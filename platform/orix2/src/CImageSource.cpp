@@ -307,6 +307,7 @@ std::shared_ptr<CImageSource> CImageSource::openPlain(const std::shared_ptr<CIma
         return nullptr;
     }
     source->m_fileSize = status.st_size;
+    source->m_plainFile = file;
     STrack track;
     track.blocks = int32_t(std::min<int64_t>(status.st_size / kBlock, INT32_MAX));
     source->m_tracks.push_back(track);

@@ -38,6 +38,8 @@ public:
     int32_t findTrack(int32_t number) const;
     // The image's size in bytes on disk.
     int64_t getFileSize() const { return m_fileSize; }
+    // The file of a plain image (also one named by a sheet); empty for frames read by libcdio.
+    const std::string& getPlainFile() const { return m_plainFile; }
     // Opened from a CUE sheet (or its BIN), which may hold audio or data without a volume.
     bool isCueSheet() const { return m_sheet; }
 
@@ -54,6 +56,7 @@ private:
     std::vector<STrack> m_tracks;
     int64_t m_fileSize = 0;
     bool m_sheet = false;
+    std::string m_plainFile;
     int m_fd = -1;
     CdIo_t* m_cdio = nullptr;
     std::mutex m_mutex;

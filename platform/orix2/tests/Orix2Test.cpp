@@ -691,3 +691,49 @@ TEST(Orix2DamagedImages, StreamsReadOnlyInsideTheirExtents) {
     EXPECT_EQ(1, ORIX_DataStreamClose(stream.get()));
     EXPECT_EQ(0, ORIX_DataStreamRead(stream.get(), buffer, 16, &done));
 }
+
+TEST(Orix2Images, UdfOnlyImagesReadThroughLibudf) {
+    if (!haveProgram("genisoimage"))
+        GTEST_SKIP() << "genisoimage is missing";
+    // A UDF bridge image whose ISO 9660 descriptors are taken out: the volume recognition
+    // sequence moves up to block 16.
+    const std::string bridge = scratchFolder() + "/bridge.iso";
+    ASSERT_EQ(0, runProgram({"genisoimage", "-quiet", "-udf", "-V", "UDFONLY", "-o", bridge, sampleTree()}));
+    std::string image = readFile(bridge);
+    ASSERT_EQ(0, image.compare(18 * 2048 + 1, 5, "BEA01"));
+    image.replace(16 * 2048, 3 * 2048, image, 18 * 2048, 3 * 2048);
+    image.replace(19 * 2048, 2 * 2048, std::string(2 * 2048, '\0'));
+    const std::string udfOnly = scratchFolder() + "/udfonly.iso";
+    writeFile(udfOnly, image);
+
+    CHandle disc(openDisc(udfOnly));
+    ASSERT_TRUE(disc);
+    EXPECT_EQ(std::vector<int32_t>{1}, componentsOf(disc.get()));
+    EXPECT_EQ("UDFONLY", narrow(ORIX_DiscDataGetTitleW(disc.get())));
+    std::vector<std::string> expected;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(sampleTree()))
+        expected.push_back(item.path().string().substr(sampleTree().size()));
+    EXPECT_EQ(sortedPaths(expected), listTree(disc.get()));
+    for (const std::string& file : kSampleFiles) {
+        std::string data;
+        ASSERT_TRUE(readEntry(disc.get(), file, data)) << file;
+        EXPECT_EQ(readFile(sampleTree() + "/" + file), data) << file;
+    }
+
+    // Cut images give an error or what is left, never a crash.
+    for (size_t blocks : {size_t(20), size_t(257), size_t(262), image.size() / 2048 - 200}) {
+        const std::string cut = scratchFolder() + "/udfcut.iso";
+        writeFile(cut, image.substr(0, blocks * 2048));
+        int32_t accepted = -1;
+        int32_t error = 0;
+        CHandle damaged(openDisc(cut, &accepted, &error));
+        if (!accepted) {
+            EXPECT_NE(0, error) << blocks;
+            continue;
+        }
+        for (const std::string& entry : listTree(damaged.get())) {
+            std::string data;
+            readEntry(damaged.get(), entry.substr(1), data);
+        }
+    }
+}
