@@ -378,6 +378,18 @@ TEST(Orix2Wrapper, StreamsReadTheImageFiles) {
     EXPECT_FALSE(orix()->openStream(tessel::queryCast<IFileObject>(files->getFileObject(*discUri("/a/")).get())));
 }
 
+TEST(Orix2Wrapper, StreamsOfImagesWithOddNames) {
+    const std::string odd = scratchFolder() + "/odd dir #1/100% sure? \xC3\xBC&x=1.iso";
+    writeFile(odd, readFile(xorrisoImage()));
+    P<IDataDisc> disc(tessel::queryCast<IDataDisc>(openImage(odd).get()));
+    ASSERT_TRUE(disc);
+    P<tessel::IFileObject> entry = orix()->createFileSystem(disc)->getFileObject(*discUri("/a/b.txt"));
+    ASSERT_TRUE(entry);
+    P<tessel::ISeekableInStream> stream = orix()->openStream(tessel::queryCast<IFileObject>(entry.get()));
+    ASSERT_TRUE(stream);
+    EXPECT_EQ("hello", readAll(*stream));
+}
+
 TEST(Orix2Wrapper, StreamsThatCannotStart) {
     struct SCase {
         std::string uri;

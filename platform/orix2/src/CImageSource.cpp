@@ -22,7 +22,8 @@ namespace {
 
 constexpr uint32_t kBlock = 2048;
 
-// libcdio reports damaged sheets on stderr; the caller learns of them from the result.
+// libcdio and libudf report damaged images on stderr; the caller learns of them from the
+// result.
 void quietLog(cdio_log_level_t, const char*) {}
 
 std::string lowerExtension(const std::string& path) {
@@ -232,9 +233,9 @@ std::shared_ptr<CImageSource> CImageSource::open(const std::string& path, int32_
         error = ORIX_ERROR_UNSUPPORTED_FORMAT;
         return nullptr;
     }
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { cdio_log_set_handler(quietLog); });
     if (extension == ".cue" || extension == ".bin") {
-        static std::once_flag quiet;
-        std::call_once(quiet, [] { cdio_log_set_handler(quietLog); });
         source->m_sheet = true;
         SSheet sheet;
         std::string cue = path;
