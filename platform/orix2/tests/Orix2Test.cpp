@@ -250,6 +250,7 @@ TEST(Orix2Library, WrongHandleKindsAreRefused) {
 }
 
 TEST(Orix2Library, HandlesAreCountedUntilTheLastRelease) {
+    ASSERT_TRUE(library());
     const int64_t before = orix2LiveHandleCount();
     {
         CHandle disc(openDisc(xorrisoImage()));
