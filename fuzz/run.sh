@@ -30,5 +30,5 @@ for name in "${names[@]}"; do
     echo "== $name for ${seconds}s"
     # Inputs over a second or over 2 GB of memory are findings too.
     "$build/fuzz/fuzz_$name" "$corpus" "${seeds[@]}" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
-        -max_len=65536 -artifact_prefix="$findings/" -print_final_stats=1 || echo "== $name: finding kept in $findings"
+        -max_len=131072 -artifact_prefix="$findings/" -print_final_stats=1 || echo "== $name: finding kept in $findings"
 done
