@@ -276,6 +276,11 @@ void CHTTPClient::buildRequest() {
         wrapper->stream = tessel::make<CHTTPInStream>(m_bodyStream);
         wrapper->source = m_bodyStream;
         setOrThrow(getHandle(), CURLOPT_READDATA, static_cast<void*>(wrapper.get()));
+        // A POST takes its length from the post size, not from the upload size; without it
+        // libcurl would also announce chunks beside the Content-Length field.
+        int64_t size = m_bodyStream->getSize();
+        if (m_postFields.empty() && !m_mime && size >= 0)
+            setOption(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(size));
         setOrThrow(getHandle(), CURLOPT_SEEKFUNCTION, &CHTTPClient::seekCallback);
         setOrThrow(getHandle(), CURLOPT_SEEKDATA, static_cast<void*>(wrapper.get()));
         m_wrappers.push_back(std::move(wrapper));
