@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace tessel;
 using curlpp::http::CHTTPHeader;
 
@@ -88,6 +90,32 @@ TEST(HTTPHeaderTest, BrokenFieldLinesRaiseTheParseError) {
         auto header = make<CHTTPHeader>();
         header->parseLine("HTTP/1.1 200 OK\r\n");
         EXPECT_THROW(header->parseLine(line), CParseError);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Lines made of the characters that matter to the parser, in any order: each either
+// parses or raises the parse error, and the header stays usable.
+TEST(HTTPHeaderTest, ArbitraryLinesParseOrRaiseTheParseError) {
+    const char alphabet[] = "HTTP/1.0 2:\r\n\r\n\t ab9";
+    std::mt19937 random(40);
+    for (int round = 0; round < 3000; ++round) {
+        auto header = make<CHTTPHeader>();
+        for (int lineIndex = 0; lineIndex < 3; ++lineIndex) {
+            std::string line = lineIndex == 0 && round % 2 ? "HTTP/1.1 " : "";
+            size_t length = random() % 24;
+            for (size_t i = 0; i < length; ++i)
+                line.push_back(alphabet[random() % (sizeof(alphabet) - 1)]);
+            try {
+                header->parseLine(fromCodePage(line.c_str(), int32_t(line.size())));
+            } catch (const CParseError&) {
+            }
+        }
+        header->getField("a");
+        EXPECT_GE(header->getStatusCode(), 0);
     }
 }
 
