@@ -211,3 +211,27 @@ TEST(CURLBaseTest, ClientsShareOneInitializationAndOwnTheirHandles) {
 }
 
 } // namespace
+
+namespace {
+
+// A body stream set before the transfer survives the reset with its length.
+TEST(HTTPUploadTest, ABodyStreamSetBeforeThePutKeepsItsLength) {
+    TempDir dir;
+    Peer peer(dir);
+    P<CHTTPClient> client = createHttpClient();
+    auto stream = make<CStringInStream>("0123456789");
+    client->setBodyStream(stream);
+    class PutRequest : public CHTTPGetRequest {
+    public:
+        using CHTTPGetRequest::CHTTPGetRequest;
+        void apply(IHTTPClient* client) override {
+            CHTTPGetRequest::apply(client);
+            client->setMethod(2);
+        }
+    };
+    P<IHTTPResponse> response = client->execute(make<PutRequest>(uri(peer.url("/upload"))));
+    EXPECT_EQ(body(response), "10");
+    EXPECT_EQ(peer.log().find("chunked"), std::string::npos) << peer.log();
+}
+
+} // namespace

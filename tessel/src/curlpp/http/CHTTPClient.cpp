@@ -276,9 +276,12 @@ void CHTTPClient::buildRequest() {
         wrapper->stream = tessel::make<CHTTPInStream>(m_bodyStream);
         wrapper->source = m_bodyStream;
         setOrThrow(getHandle(), CURLOPT_READDATA, static_cast<void*>(wrapper.get()));
-        // A POST takes its length from the post size, not from the upload size; without it
-        // libcurl would also announce chunks beside the Content-Length field.
+        // Without the sizes libcurl would announce chunks beside the Content-Length field: a
+        // stream set before the transfer lost its upload size in the reset, and a POST takes
+        // its length from the post size.
         int64_t size = m_bodyStream->getSize();
+        if (size >= 0)
+            setOption(CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
         if (m_postFields.empty() && !m_mime && size >= 0)
             setOption(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(size));
         setOrThrow(getHandle(), CURLOPT_SEEKFUNCTION, &CHTTPClient::seekCallback);
