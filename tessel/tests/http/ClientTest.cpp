@@ -457,6 +457,13 @@ TEST_F(HTTPClientTest, AStatusLineWithoutSpaceAfterTheCodeRaisesTheParseError) {
     EXPECT_EQ(client->execute(make<CHTTPGetRequest>(uri(peer.url("/status/200"))), make<CHTTPResponse>()), 200);
 }
 
+TEST_F(HTTPClientTest, AnOversizedResponseHeaderEndsTheTransfer) {
+    P<IHTTPResponse> response = client->execute(make<CHTTPGetRequest>(uri(peer.url("/fields?n=100"))));
+    EXPECT_EQ(utf8(response->getHeader()->getField("x-field-000099")), std::string(44, 'v'));
+    EXPECT_THROW(client->execute(make<CHTTPGetRequest>(uri(peer.url("/fields?n=40000")))), CURLException);
+    EXPECT_EQ(client->execute(make<CHTTPGetRequest>(uri(peer.url("/status/200"))), make<CHTTPResponse>()), 200);
+}
+
 TEST_F(HTTPClientTest, FailuresToConnectAreCURLExceptions) {
     int port = freePort();
     try {

@@ -13,6 +13,7 @@ line) as soon as they arrive, before any body is read.
   /slow?n=N             N bytes in pieces of 1000, 50 ms apart
   /upload               reads and counts the body
   /nospace              a status line without the space after the code
+  /fields?n=N           N header fields of 60 bytes each
 """
 import json
 import ssl
@@ -140,6 +141,16 @@ class Handler(BaseHTTPRequestHandler):
             except OSError:
                 return
             self.reply(200, b"%d" % total)
+        elif head == "fields":
+            self.read_body()
+            self.send_response(200)
+            try:
+                for i in range(int(query["n"])):
+                    self.send_header("X-Field-%06d" % i, "v" * 44)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+            except OSError:
+                return
         elif head == "nospace":
             self.read_body()
             self.wfile.write(b"HTTP/1.1 200\r\nContent-Length: 2\r\n\r\nok")
