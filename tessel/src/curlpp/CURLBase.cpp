@@ -1,0 +1,97 @@
+#include "curlpp/CURLBase.h"
+
+#include "curlpp/CCURLInitializer.h"
+#include "curlpp/CURLException.h"
+#include "tessel/CGlobalObjFactory.h"
+#include "tessel/CMutexLock.h"
+#include "tessel/stringConv.h"
+#include "tessel/stringOperators.h"
+
+namespace curlpp {
+
+using tessel::P;
+using tessel::String;
+
+CURLException::CURLException(int code, const String& message, const String& name)
+    : CException(message, name), m_code(code) {}
+
+P<tessel::CException> CURLException::clone() const {
+    return tessel::make<CURLException>(*this);
+}
+
+CCURLInitializer::CCURLInitializer() : m_mutex(tessel::createMutex()) {}
+
+CCURLInitializer::~CCURLInitializer() {
+    if (m_initialized)
+        curl_global_cleanup();
+}
+
+P<CCURLInitializer>& CCURLInitializer::getInstance() {
+    static char key;
+    return tessel::CGlobalObjFactory::access<CCURLInitializer>(&key, &tessel::createDefault<CCURLInitializer>);
+}
+
+void CCURLInitializer::initialize() {
+    tessel::CMutexLock lock(m_mutex);
+    if (m_initialized)
+        return;
+    m_initialized = true;
+    // A failure shows later, as transfers that fail.
+    curl_global_init(CURL_GLOBAL_ALL);
+}
+
+bool CCURLInitializer::isInitialized() {
+    tessel::CMutexLock lock(m_mutex);
+    return m_initialized;
+}
+
+CURLBase::CURLBase() {
+    {
+        P<CCURLInitializer> initializer = CCURLInitializer::getInstance();
+        initializer->initialize();
+    }
+    m_errorBuffer[0] = 0;
+    m_handle = curl_easy_init();
+    if (!m_handle)
+        throw CURLException(CURLE_FAILED_INIT, "Failed to initilize Curl");
+    CURLcode result = curl_easy_setopt(m_handle, CURLOPT_ERRORBUFFER, m_errorBuffer);
+    if (result != CURLE_OK) {
+        curl_easy_cleanup(m_handle);
+        m_handle = nullptr;
+        throw CURLException(result, curlCodeText(result));
+    }
+}
+
+CURLBase::~CURLBase() {
+    if (m_handle)
+        curl_easy_cleanup(m_handle);
+}
+
+void CURLBase::reset() {
+    // The error buffer is an option too; it stays with the handle.
+    curl_easy_reset(m_handle);
+    m_errorBuffer[0] = 0;
+    curl_easy_setopt(m_handle, CURLOPT_ERRORBUFFER, m_errorBuffer);
+}
+
+CURL* CURLBase::getHandle() {
+    return m_handle;
+}
+
+String CURLBase::getErrorText() {
+    return tessel::fromCodePage(m_errorBuffer);
+}
+
+String curlCodeText(CURLcode code) {
+    return tessel::fromCodePage(curl_easy_strerror(code));
+}
+
+String formCodeText(int code) {
+    static const char16_t* const texts[] = {u"OK",         u"Memory",     u"Option Twice",  u"NULL",
+                                            u"Unknown option", u"Incomplete", u"Illegal array", u"Disable"};
+    if (code < 0 || code > 7)
+        throw tessel::CException(String::concat("Unknown CURLFORMCode (", tessel::intToString(code)) + u")");
+    return tessel::fromWChar(texts[code]);
+}
+
+} // namespace curlpp
