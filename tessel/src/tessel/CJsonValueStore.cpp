@@ -1,6 +1,6 @@
 #include "tessel/CJsonValueStore.h"
 
-#include "replaceFile.h"
+#include "tessel/replaceFile.h"
 
 #include "tessel/CArray.h"
 #include "tessel/CException.h"

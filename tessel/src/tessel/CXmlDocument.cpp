@@ -1,8 +1,8 @@
 #include "tessel/CXmlDocument.h"
 
 #include "CXmlPrinter.h"
-#include "replaceFile.h"
-#include "tinyXmlSupport.h"
+#include "tessel/replaceFile.h"
+#include "tessel/tinyXmlSupport.h"
 
 #include "tessel/CException.h"
 #include "tessel/CTextFileReader.h"

@@ -1,4 +1,4 @@
-#include "replaceFile.h"
+#include "tessel/replaceFile.h"
 
 #include "tessel/CURIError.h"
 #include "tessel/IStreamManager.h"
