@@ -150,9 +150,7 @@ void CITunesPlaylist::loadText(const tessel::IURI& uri) {
         P<tessel::IURI> location = resolveEntryLocation(detail::stringOf(path), folder);
         if (!location)
             continue;
-        double duration = tessel::parseDoubleOr(column(7), -1);
-        if (!std::isfinite(duration))
-            duration = -1;
+        const double duration = detail::parseSeconds(column(7));
         P<IPlaylistItem> item = CPlaylistItem::create(location, column(0), duration);
         item->setAlbum(column(3));
         item->setArtist(column(1));

@@ -6,7 +6,6 @@
 
 #include "tessel/CTextFileReader.h"
 #include "tessel/IString.h"
-#include "tessel/numberText.h"
 
 namespace playlist {
 
@@ -46,9 +45,8 @@ void CM3uPlaylist::load(const tessel::IURI& uri) {
             const std::u16string text = detail::wideOf(line);
             const size_t comma = text.find(u',');
             const size_t prefix = 8;
-            pendingDuration = tessel::parseDoubleOr(
-                detail::stringOf(text.substr(prefix, comma == std::u16string::npos ? std::u16string::npos : comma - prefix)),
-                -1);
+            pendingDuration = detail::parseSeconds(
+                detail::stringOf(text.substr(prefix, comma == std::u16string::npos ? std::u16string::npos : comma - prefix)));
             pendingTitle = comma == std::u16string::npos ? String() : detail::stringOf(text.substr(comma + 1));
             continue;
         }

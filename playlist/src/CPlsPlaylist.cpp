@@ -6,7 +6,6 @@
 
 #include "tessel/CTextFileReader.h"
 #include "tessel/IString.h"
-#include "tessel/numberText.h"
 
 namespace playlist {
 
@@ -53,7 +52,7 @@ void CPlsPlaylist::load(const tessel::IURI& uri) {
             next();
         }
         if (haveLine && detail::startsWith(line, u"Length")) {
-            duration = tessel::parseDoubleOr(valueOf(line), -1);
+            duration = detail::parseSeconds(valueOf(line));
             next();
         }
         // An entry whose text names nothing is dropped.

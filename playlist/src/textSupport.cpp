@@ -4,6 +4,7 @@
 #include "tessel/IOutStream.h"
 #include "tessel/IString.h"
 #include "tessel/replaceFile.h"
+#include "tessel/numberText.h"
 #include "tessel/stringConv.h"
 
 #include <cmath>
@@ -52,6 +53,11 @@ String oneLine(const String& text, bool tabs) {
 bool hasLineBreak(const String& text) {
     std::u16string units = wideOf(text);
     return units.find_first_of(u"\r\n") != std::u16string::npos;
+}
+
+double parseSeconds(const String& text) {
+    const double value = tessel::parseDoubleOr(text, -1);
+    return std::isfinite(value) ? value : -1;
 }
 
 int64_t roundToInt64(double value) {

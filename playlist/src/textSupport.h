@@ -22,6 +22,9 @@ bool isNullOrEmpty(const tessel::String& text);
 tessel::String oneLine(const tessel::String& text, bool tabs = false);
 bool hasLineBreak(const tessel::String& text);
 
+// A number of seconds, -1 for a text that is no finite number.
+double parseSeconds(const tessel::String& text);
+
 // Halves away from zero, within the range of the result.
 int64_t roundToInt64(double value);
 std::u16string decimal(int64_t value);

@@ -63,6 +63,14 @@ TEST(WplPlaylist, ReadsMediaOfTheSequence) {
     EXPECT_EQ(-1, itemAt(*list, 2)->getDuration());
 
     EXPECT_EQ(0, loadFile(folder, "empty.wpl", "<smil><body><seq/></body></smil>")->getItems()->getSize());
+
+    // Without an XML declaration the bytes pass through as they are: UTF-8 stays UTF-8.
+    P<playlist::IPlaylist> accents = loadFile(folder, "accents.wpl",
+                                              "<?wpl version=\"1.0\"?>\n<smil><body><seq><media src=\"/m/Caf\xC3\xA9.mp3\" "
+                                              "trackTitle=\"Caf\xC3\xA9 &amp; \xE2\x82\xAC\"/></seq></body></smil>");
+    ASSERT_EQ(1, accents->getItems()->getSize());
+    EXPECT_EQ("Caf\xC3\xA9 & \xE2\x82\xAC", utf8(itemAt(*accents, 0)->getTitle()));
+    EXPECT_EQ("file:///m/Caf\xC3\xA9.mp3", uriText(itemAt(*accents, 0)->getLocation()));
 }
 
 TEST(XmlPlaylists, FailuresNameWhatIsMissing) {
