@@ -13,21 +13,20 @@
 
 namespace fuzz {
 
-// Writes a playlist in every format, as "Save as" does.
-inline void savePlaylistEverywhere(playlist::IPlaylist& list) {
+// Writes the playlist in one of the formats, as "Save as" does; `choice` picks it, so that
+// each input costs one file replacement.
+inline void savePlaylist(playlist::IPlaylist& list, size_t choice) {
     static const char* const kTargets[] = {"out.m3u", "out.m3u8", "out.wpl", "out.xspf", "out.xml",
                                            "out.txt", "out.pls", "out.cue"};
-    tessel::P<playlist::CPlaylistFactory> factory = playlist::getPlaylistFactory();
-    for (const char* name : kTargets) {
-        try {
-            factory->save(&list, *fileURI(scratchFolder() + "/" + name));
-        } catch (const tessel::CException&) {
-        }
+    const char* name = kTargets[choice % (sizeof kTargets / sizeof kTargets[0])];
+    try {
+        playlist::getPlaylistFactory()->save(&list, *fileURI(scratchFolder() + "/" + name));
+    } catch (const tessel::CException&) {
     }
 }
 
 // Loads the input as a playlist file of that name through the factory, reads every item
-// as the callers do and writes the playlist again.
+// as the callers do and writes the playlist again in a format the input picks.
 inline void loadPlaylist(const char* name, const uint8_t* data, size_t size) {
     if (size > kMaxInput)
         size = kMaxInput;
@@ -48,7 +47,7 @@ inline void loadPlaylist(const char* name, const uint8_t* data, size_t size) {
             item->getStart();
             item->getDuration();
         }
-        savePlaylistEverywhere(*list);
+        savePlaylist(*list, size);
     } catch (const tessel::CException&) {
     }
 }

@@ -4,7 +4,7 @@
 #include "playlist/cuesheet/CCueSheet.h"
 
 // A CUE sheet: the first byte chooses whether indexes split tracks; the sheet is written
-// again, then read as a playlist and written in every format.
+// again, then read as a playlist and written again.
 TAVISTREL_FUZZ_TARGET(cuesheet) {
     if (size < 1)
         return;

@@ -1,7 +1,7 @@
 #include "../FuzzTarget.h"
 #include "PlaylistHarnessSupport.h"
 
-// A PLS playlist, read and written in every format.
+// A PLS playlist, read and written again.
 TAVISTREL_FUZZ_TARGET(pls) {
     fuzz::loadPlaylist("list.pls", data, size);
 }
