@@ -77,6 +77,9 @@ void CPlaylistXmlBase::load(const tessel::IURI& uri) {
     if (path->isEmpty() || !readDocument(detail::utf8Of(path), text) ||
         !tessel::isXmlNestingWithinLimit(text.data(), text.size()))
         throwLoadError(uri);
+    // TinyXML copies a multi-byte character whole even when the text ends inside it,
+    // reading past the terminating zero; enough zeros behind the text cover that.
+    text.append(4, '\0');
     TiXmlDocument document;
     {
         tessel::CTinyXmlLock lock(true);

@@ -197,3 +197,15 @@ TEST(XmlFileTypes, NothingWritableLeavesTheTargetAlone) {
     playlist::getPlaylistFactory()->save(devices, *fileURI(folder.file("new.wpl")));
     EXPECT_FALSE(exists(folder.file("new.wpl")));
 }
+
+TEST(XmlPlaylists, TextEndingInsideACharacterFailsCleanly) {
+    TempFolder folder;
+    // Long enough that the text is not kept inside the string object.
+    const std::string start = "\xEF\xBB\xBF<playlist><trackList><track><location>";
+    for (const char* name : {"cut.xspf", "cut.wpl", "cut.xml"}) {
+        for (const char* end : {"\xF0", "\xF0\x9F", "\xE2"}) {
+            EXPECT_NE("no exception", loadFailure(folder, name, start + end)) << name;
+            EXPECT_NE("no exception", loadFailure(folder, name, start + "<a b=\"" + end)) << name;
+        }
+    }
+}
