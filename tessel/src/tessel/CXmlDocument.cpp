@@ -2,7 +2,7 @@
 
 #include "CXmlPrinter.h"
 #include "tessel/replaceFile.h"
-#include "tinyXmlSupport.h"
+#include "tessel/tinyXmlSupport.h"
 
 #include "tessel/CException.h"
 #include "tessel/CTextFileReader.h"

@@ -1,7 +1,7 @@
 #include "tessel/CXmlValueStore.h"
 
 #include "tessel/replaceFile.h"
-#include "tinyXmlSupport.h"
+#include "tessel/tinyXmlSupport.h"
 
 #include "tessel/CConstArray.h"
 #include "tessel/CException.h"

@@ -1,4 +1,4 @@
-#include "tinyXmlSupport.h"
+#include "tessel/tinyXmlSupport.h"
 
 #include <cstring>
 #include <tinyxml.h>
