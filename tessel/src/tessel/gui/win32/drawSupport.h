@@ -1,0 +1,36 @@
+#pragma once
+
+#include "tessel/CRect.h"
+#include "tessel/gui/CRGBAPixelFormat.h"
+#include "tessel/gui/IImageScan.h"
+
+#include <cairo.h>
+
+#include <functional>
+#include <vector>
+
+// What the surfaces share beyond their class.
+namespace tessel::gui::win32 {
+
+// 32-bit pixels 0xAARRGGBB, with and without their alpha.
+const CRGBAPixelFormat& pixelFormatWithAlpha();
+const CRGBAPixelFormat& pixelFormatWithoutAlpha();
+
+// The points of a digital differential line from `from` to `to`, both ends included, each
+// rounded as trunc(coordinate + 0.5); only those within `limit` are visited.
+void forEachLinePoint(const CPoint& from, const CPoint& to, const CRect& limit,
+                      const std::function<void(const CPoint&)>& visit);
+
+// The one-pixel outline of a rectangle as rectangles that do not overlap.
+std::vector<CRect> frameOf(const CRect& rect);
+
+// A cairo image surface of 32-bit pixels, with or without alpha; a size cairo cannot hold
+// raises CError "Error creating a GDI object of type 'DIBSection'".
+cairo_surface_t* createPixelSurface(int32_t width, int32_t height, bool alpha);
+
+// The scan's rows, from the column on, into the surface; premultiplied (alpha scaled by the
+// opacity) for a surface with alpha.
+void copyScanInto(cairo_surface_t* surface, IImageScan* scan, int32_t firstColumn, bool premultiply,
+                  double opacity);
+
+} // namespace tessel::gui::win32
