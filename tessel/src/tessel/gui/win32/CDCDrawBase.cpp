@@ -283,29 +283,19 @@ template <class Direct, class Blend> void CDCDrawBase::bracket(const CRect& boun
 
 void CDCDrawBase::drawIconDirect(const CPoint& position, IIcon* icon) {
     requireContext();
-    tessel::win32::IWin32Icon* win32Icon = checkedCast<tessel::win32::IWin32Icon>(icon);
-    if (!win32Icon)
-        throw CInvalidArgError(String("icon"), String("tessel::gui::win32::CDCDrawBase::drawIconDirect"), this);
-    std::shared_ptr<const tessel::win32::SIconImage> image = tessel::win32::getIconImage(win32Icon->getHandle());
-    if (!image || image->width <= 0 || image->height <= 0)
+    P<CRGBAImage> image = iconImage(icon);
+    if (!image)
         return;
-    cairo_surface_t* pixels = createPixelSurface(image->width, image->height, true);
-    const COpacityFactorTable& f = COpacityFactorTable::get();
-    const int64_t stride = cairo_image_surface_get_stride(pixels);
-    uint8_t* row = cairo_image_surface_get_data(pixels);
-    const uint8_t* from = image->rgba.data();
-    for (int32_t y = 0; y < image->height; ++y, row += stride) {
-        uint8_t* to = row;
-        for (int32_t x = 0; x < image->width; ++x, from += 4, to += 4) {
-            const uint32_t factor = uint32_t(f[from[3]]);
-            to[0] = uint8_t((from[2] * factor) >> 16);
-            to[1] = uint8_t((from[1] * factor) >> 16);
-            to[2] = uint8_t((from[0] * factor) >> 16);
-            to[3] = from[3];
-        }
+    const CSize size = image->getSize();
+    P<IImageScan> scan = image->createScan(image->getRGBAPixelFormat().get(), nullptr, false, nullptr);
+    cairo_surface_t* pixels = createPixelSurface(size.width, size.height, true);
+    try {
+        copyScanInto(pixels, scan.get(), 0, true, 1.0);
+        paintPixels({position.x, position.y, size.width, size.height}, pixels);
+    } catch (...) {
+        cairo_surface_destroy(pixels);
+        throw;
     }
-    cairo_surface_mark_dirty(pixels);
-    paintPixels({position.x, position.y, image->width, image->height}, pixels);
     cairo_surface_destroy(pixels);
 }
 

@@ -289,26 +289,11 @@ void CDIBDraw::drawScaledImage(const CRect& destination, IImage* image, const CR
 }
 
 void CDIBDraw::drawIconDirect(const CPoint& position, IIcon* icon) {
-    tessel::win32::IWin32Icon* win32Icon = checkedCast<tessel::win32::IWin32Icon>(icon);
-    if (!win32Icon)
-        throw CInvalidArgError(String("icon"), String("tessel::gui::win32::CDIBDraw::drawIconDirect"), this);
-    std::shared_ptr<const tessel::win32::SIconImage> pixels = tessel::win32::getIconImage(win32Icon->getHandle());
-    if (!pixels || pixels->width <= 0 || pixels->height <= 0)
+    P<CRGBAImage> image = iconImage(icon);
+    if (!image)
         return;
-    // The icon's bytes are red, green, blue, alpha; the surface's blue, green, red, alpha.
-    P<CRGBAImage> image = make<CRGBAImage>(CSize{pixels->width, pixels->height}, pixelFormatWithAlpha());
-    const uint8_t* from = pixels->rgba.data();
-    for (int32_t y = 0; y < pixels->height; ++y) {
-        uint8_t* to = image->getFirstRow() + image->getStride() * y;
-        for (int32_t x = 0; x < pixels->width; ++x, from += 4, to += 4) {
-            to[0] = from[2];
-            to[1] = from[1];
-            to[2] = from[0];
-            to[3] = from[3];
-        }
-    }
-    image->setOpaque(false);
-    const CRect placed{position.x + origin().x, position.y + origin().y, pixels->width, pixels->height};
+    const CSize size = image->getSize();
+    const CRect placed{position.x + origin().x, position.y + origin().y, size.width, size.height};
     const CRect destination = intersect(placed, currentClip());
     if (isEmpty(destination))
         return;
@@ -324,17 +309,51 @@ void CDIBDraw::drawIconDirect(const CPoint& position, IIcon* icon) {
     cairo_surface_mark_dirty(m_bitmap->getHBITMAP());
 }
 
-namespace {
-
-P<CWin32Bitmap> bitmapOf(CDIBDraw* surface) {
-    return P<CWin32Bitmap>(checkedCast<CWin32Bitmap>(surface->getBitmap().get()));
+P<CRGBAImage> iconImage(IIcon* icon) {
+    tessel::win32::IWin32Icon* win32Icon = checkedCast<tessel::win32::IWin32Icon>(icon);
+    if (!win32Icon)
+        throw CInvalidArgError(String("icon"), String("tessel::gui::win32::iconImage"));
+    std::shared_ptr<const tessel::win32::SIconImage> pixels = tessel::win32::getIconImage(win32Icon->getHandle());
+    if (!pixels || pixels->width <= 0 || pixels->height <= 0)
+        return nullptr;
+    // The icon's bytes are red, green, blue, alpha; the surface's blue, green, red, alpha.
+    P<CRGBAImage> image = make<CRGBAImage>(CSize{pixels->width, pixels->height}, pixelFormatWithAlpha());
+    const uint8_t* from = pixels->rgba.data();
+    for (int32_t y = 0; y < pixels->height; ++y) {
+        uint8_t* to = image->getFirstRow() + image->getStride() * y;
+        for (int32_t x = 0; x < pixels->width; ++x, from += 4, to += 4) {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+            to[3] = from[3];
+        }
+    }
+    image->setOpaque(false);
+    return image;
 }
 
-P<CDIBDraw> transparentSurface(int32_t width, int32_t height) {
-    P<CDIBDraw> surface = make<CDIBDraw>(width, height);
-    P<IRGBAImage> image = surface->getImage();
-    image->fill(0, 0.0);
-    return surface;
+namespace {
+
+// Over pixels that are all transparent the picture itself is the result; it is copied, and
+// what it leaves transparent stays 0 (compositing would leave an alpha of 1 there).
+P<CWin32Bitmap> bitmapOf(IImage* image) {
+    const CSize size = image->getSize();
+    P<CDIBDraw> surface = make<CDIBDraw>(size.width, size.height);
+    P<IRGBAImage> pixels = surface->getImage();
+    CRGBAPixelFormat format(pixelFormatWithAlpha());
+    P<IImageScan> scan = image->createScan(&format, nullptr, true, nullptr);
+    cairo_surface_flush(surface->getBitmap()->getHBITMAP());
+    blendScan(pixels->getFirstRow(), pixels->getStride(), scan.get(), 0, size.width, size.height, 1.0, false, true);
+    for (int32_t y = 0; y < size.height; ++y) {
+        uint8_t* pixel = pixels->getFirstRow() + pixels->getStride() * y;
+        for (int32_t x = 0; x < size.width; ++x, pixel += 4) {
+            if (pixel[3] == 0)
+                pixel[0] = pixel[1] = pixel[2] = 0;
+        }
+    }
+    pixels->setOpaque(false);
+    cairo_surface_mark_dirty(surface->getBitmap()->getHBITMAP());
+    return P<CWin32Bitmap>(checkedCast<CWin32Bitmap>(surface->getBitmap().get()));
 }
 
 } // namespace
@@ -342,21 +361,16 @@ P<CDIBDraw> transparentSurface(int32_t width, int32_t height) {
 P<CWin32Bitmap> makeBitmapFromIcon(IIcon* icon) {
     if (!icon)
         throw CInvalidArgError(String("icon"), String("tessel::gui::win32::makeBitmapFromIcon"));
-    int32_t width = 0;
-    int32_t height = 0;
-    icon->getSize(width, height);
-    P<CDIBDraw> surface = transparentSurface(width, height);
-    surface->drawIcon({0, 0}, icon);
-    return bitmapOf(surface.get());
+    P<CRGBAImage> image = iconImage(icon);
+    if (!image)
+        throw CError(String("Error creating a GDI object of type 'DIBSection'"));
+    return bitmapOf(image.get());
 }
 
 P<CWin32Bitmap> makeBitmapFromImage(IImage* image) {
     if (!image)
         throw CInvalidArgError(String("image"), String("tessel::gui::win32::makeBitmapFromImage"));
-    const CSize size = image->getSize();
-    P<CDIBDraw> surface = transparentSurface(size.width, size.height);
-    surface->drawImage({0, 0}, image, nullptr, true);
-    return bitmapOf(surface.get());
+    return bitmapOf(image);
 }
 
 } // namespace tessel::gui::win32

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "tessel/CRect.h"
+#include "tessel/IIcon.h"
+#include "tessel/gui/CRGBAImage.h"
 #include "tessel/gui/CRGBAPixelFormat.h"
 #include "tessel/gui/IImageScan.h"
 
@@ -32,5 +34,9 @@ cairo_surface_t* createPixelSurface(int32_t width, int32_t height, bool alpha);
 // opacity) for a surface with alpha.
 void copyScanInto(cairo_surface_t* surface, IImageScan* scan, int32_t firstColumn, bool premultiply,
                   double opacity);
+
+// The icon's pixels as a picture in the 32-bit format with alpha, none for a handle that
+// names no icon; an icon of another kind raises CCastError.
+P<CRGBAImage> iconImage(IIcon* icon);
 
 } // namespace tessel::gui::win32
