@@ -58,11 +58,6 @@ const CRGBAPixelFormat& pixelFormatWithAlpha() {
     return format;
 }
 
-const CRGBAPixelFormat& pixelFormatWithoutAlpha() {
-    static const CRGBAPixelFormat format(32, 8, 16, 8, 8, 8, 0, 0, 24);
-    return format;
-}
-
 void forEachLinePoint(const CPoint& from, const CPoint& to, const CRect& limit,
                       const std::function<void(const CPoint&)>& visit) {
     const int64_t dx = int64_t(to.x) - from.x;
@@ -594,7 +589,8 @@ void CDCDrawBase::drawImage(const CPoint& position, IImage* image, const CRect* 
     from = {from.left + destination.left - placed.left, from.top + destination.top - placed.top, destination.width,
             destination.height};
     const bool opaque = image->isOpaque() && m_opacityByte == 255;
-    CRGBAPixelFormat format(opaque ? pixelFormatWithoutAlpha() : pixelFormatWithAlpha());
+    // A surface without alpha ignores the alpha byte, so one format serves both paths.
+    CRGBAPixelFormat format(pixelFormatWithAlpha());
     P<IImageScan> scan = image->createScan(&format, &from, flag, nullptr);
     cairo_surface_t* pixels = createPixelSurface(destination.width, destination.height, !opaque);
     try {
@@ -626,7 +622,8 @@ void CDCDrawBase::drawScaledImage(const CRect& destination, IImage* image, const
     if (visible.width <= 0 || visible.height <= 0)
         return;
     const bool opaque = image->isOpaque() && m_opacityByte == 255;
-    CRGBAPixelFormat format(opaque ? pixelFormatWithoutAlpha() : pixelFormatWithAlpha());
+    // A surface without alpha ignores the alpha byte, so one format serves both paths.
+    CRGBAPixelFormat format(pixelFormatWithAlpha());
     P<IImageScan> scan = image->createScan(&format, &from, flag, nullptr);
     P<IImageScan> scaled = make<CScalingImageScan>(scan.get(), CSize{destination.width, destination.height});
     scaled->skipRows(visible.top - destination.top);

@@ -14,9 +14,8 @@
 // What the surfaces share beyond their class.
 namespace tessel::gui::win32 {
 
-// 32-bit pixels 0xAARRGGBB, with and without their alpha.
+// 32-bit pixels 0xAARRGGBB.
 const CRGBAPixelFormat& pixelFormatWithAlpha();
-const CRGBAPixelFormat& pixelFormatWithoutAlpha();
 
 // The points of a digital differential line from `from` to `to`, both ends included, each
 // rounded as trunc(coordinate + 0.5); only those within `limit` are visited.
