@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tessel/CObject.h"
+#include "tessel/IString.h"
 #include "tessel/TSimpleArray.h"
 #include "tessel/gui/win32/IWin32DCDraw.h"
 
@@ -123,6 +124,9 @@ protected:
     virtual void applyOpacity(double effective);
     // Makes the device rectangle the context's clip.
     virtual void selectClip(const CRect& rect);
+    // Gives the context back (restored, and destroyed when owned); surfaces whose context
+    // draws on memory of their own call it before that memory goes.
+    void releaseContext();
     // Whether a primitive with these logical bounds may be drawn on the context directly.
     virtual bool beginDirect(const CRect& bounds);
     virtual void endDirect(const CRect& bounds);
@@ -149,7 +153,6 @@ private:
     void ellipsePath(double left, double top, double width, double height);
     PangoLayout* createLayout(const String& text);
     void paintPixels(const CRect& destination, cairo_surface_t* pixels);
-    void releaseContext();
 
     HDC m_hdc = nullptr;
     void* m_window = nullptr;

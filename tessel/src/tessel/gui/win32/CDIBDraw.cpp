@@ -59,7 +59,9 @@ CDIBDraw::CDIBDraw(int32_t width, int32_t height) {
     }
 }
 
-CDIBDraw::~CDIBDraw() = default;
+CDIBDraw::~CDIBDraw() {
+    releaseContext();
+}
 
 P<IRGBAImage> CDIBDraw::getImage() {
     return m_image;
