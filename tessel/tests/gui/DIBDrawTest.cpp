@@ -420,8 +420,9 @@ TEST_F(DIBDrawTest, BlendedTextOnAClippedAndShiftedSurface) {
     for (int32_t y = 0; y < 30; ++y) {
         for (int32_t x = 0; x < 60; ++x) {
             const uint32_t pixel = pixelAt(half.get(), x, y);
-            if (x < 5 || x >= 17)
+            if (x < 5 || x >= 17) {
                 EXPECT_EQ(pixel, 0xFF000000u) << x << "," << y;
+            }
             EXPECT_NEAR(int(pixel & 0xFF), int(pixelAt(full.get(), x, y) & 0xFF) / 2, 2) << x << "," << y;
         }
     }
