@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -207,6 +208,16 @@ TEST_F(DIBDrawTest, LinesIncludeBothEnds) {
             EXPECT_EQ(pixelAt(surface.get(), x, 0) != 0xFF000000u, x <= 3) << x;
         EXPECT_EQ(pixelAt(surface.get(), 0, 1), 0xFF000000u);
     }
+    // Starting above the surface: the pixel at row 0 is blended once, not also for row -1.
+    P<CDIBDraw> surface = make<CDIBDraw>(6, 3);
+    surface->setColor(0xFFFFFF);
+    surface->setOpacity(0.5);
+    surface->drawLine({3, -5}, {3, 5});
+    surface->drawLine({-4, -4}, {1, 1});
+    EXPECT_EQ(pixelAt(surface.get(), 3, 0), 0xFF7F7F7Fu);
+    EXPECT_EQ(pixelAt(surface.get(), 3, 2), 0xFF7F7F7Fu);
+    EXPECT_EQ(pixelAt(surface.get(), 0, 0), 0xFF7F7F7Fu);
+    EXPECT_EQ(pixelAt(surface.get(), 1, 1), 0xFF7F7F7Fu);
 }
 
 TEST_F(DIBDrawTest, DirectAndBlendedShapesCoverTheSamePixels) {
@@ -218,7 +229,9 @@ TEST_F(DIBDrawTest, DirectAndBlendedShapesCoverTheSamePixels) {
         {"diagonal", [](CDIBDraw* s) { s->drawLine({1, 1}, {17, 6}); }},
         {"steep backwards", [](CDIBDraw* s) { s->drawLine({15, 11}, {3, 0}); }},
         {"point line", [](CDIBDraw* s) { s->drawLine({4, 4}, {4, 4}); }},
+        {"from off the surface", [](CDIBDraw* s) { s->drawLine({-6, -3}, {10, 5}); }},
         {"outline", [](CDIBDraw* s) { s->drawRect({2, 3, 9, 6}); }},
+        {"outline two high", [](CDIBDraw* s) { s->drawRect({2, 3, 9, 2}); }},
         {"outline one high", [](CDIBDraw* s) { s->drawRect({2, 3, 9, 1}); }},
         {"outline one wide", [](CDIBDraw* s) { s->drawRect({2, 3, 1, 5}); }},
         {"ellipse", [](CDIBDraw* s) { s->drawEllipse({1, 1, 16, 10}, 1); }},
@@ -247,6 +260,51 @@ TEST_F(DIBDrawTest, DirectAndBlendedShapesCoverTheSamePixels) {
         }
         EXPECT_GT(drawn, 0);
     }
+}
+
+TEST_F(DIBDrawTest, FarOffCoordinatesNeverOverflow) {
+    const int32_t low = std::numeric_limits<int32_t>::min();
+    const int32_t high = std::numeric_limits<int32_t>::max();
+    P<CRGBAImage> image = imageFrom(formatBGRA(), 1, 1, {1, 2, 3, 255});
+    image->setOpaque(true);
+    for (double opacity : {1.0, 0.5}) {
+        for (CPoint origin : {CPoint{0, 0}, CPoint{high, low}, CPoint{low, high}}) {
+            SCOPED_TRACE(opacity);
+            P<CDIBDraw> surface = make<CDIBDraw>(8, 8);
+            surface->setColor(0xFFFFFF);
+            surface->setOpacity(opacity);
+            surface->translateOrigin(origin);
+            surface->translateOrigin(origin);
+            surface->pushClip({low, low, high, high});
+            surface->drawLine({low, low}, {high, high});
+            surface->drawLine({high, 3}, {low, 3});
+            surface->drawRect({high - 1, high - 1, high, high});
+            surface->fillRect({low, low, high, high});
+            surface->fillEllipse({high - 4, 0, 8, 8});
+            surface->drawImage({high, high}, image.get(), nullptr, false);
+            surface->drawScaledImage({high - 1, high - 1, 5, 5}, image.get(), nullptr, false);
+            surface->drawText({high - 2, low}, u"W");
+            surface->popClip();
+            surface->translateOrigin({-(origin.x / 2), -(origin.y / 2)});
+        }
+    }
+    P<CDIBDraw> scaled = make<CDIBDraw>(8, 8);
+    EXPECT_THROW(scaled->drawScaledImage({0, 0, high, 4}, image.get(), nullptr, false), CInvalidArgError);
+    // A tall one is made only where it shows.
+    scaled->drawScaledImage({0, low / 2, 4, high}, image.get(), nullptr, false);
+    EXPECT_EQ(pixelAt(scaled.get(), 0, 0), 0xFF030201u);
+
+    // A line across the whole range still lands on the surface where it crosses it.
+    P<CDIBDraw> surface = make<CDIBDraw>(8, 8);
+    surface->setColor(0xFFFFFF);
+    surface->drawLine({low, 3}, {high, 3});
+    EXPECT_EQ(pixelAt(surface.get(), 0, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(pixelAt(surface.get(), 7, 3), 0xFFFFFFFFu);
+    surface->setOpacity(0.5);
+    surface->setColor(0x0000FF);
+    surface->drawLine({3, low}, {3, high});
+    EXPECT_EQ(pixelAt(surface.get(), 3, 0), 0xFF7F0000u);
+    EXPECT_EQ(pixelAt(surface.get(), 3, 3), 0xFFFF7F7Fu);
 }
 
 TEST_F(DIBDrawTest, OutlinesAndEllipsesStayInTheirRectangles) {

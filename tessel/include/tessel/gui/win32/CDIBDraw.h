@@ -57,6 +57,8 @@ private:
     int32_t m_width = 0;
     int32_t m_height = 0;
     P<CDIBDraw> m_mask;
+    // The mask's state before prepareMask shifted and clipped it.
+    P<IDrawState> m_maskState;
 };
 
 // Bitmaps of the size of an icon or a picture, holding it drawn over transparent pixels.

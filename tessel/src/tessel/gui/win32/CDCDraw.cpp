@@ -1,13 +1,14 @@
 #include "tessel/gui/win32/CDCDraw.h"
 
 #include "tessel/CException.h"
+#include "tessel/gui/win32/drawSupport.h"
 
 namespace tessel::gui::win32 {
 
 namespace {
 
 CRect minusOrigin(const CRect& rect, const CPoint& origin) {
-    return {rect.left - origin.x, rect.top - origin.y, rect.width, rect.height};
+    return shiftRect(rect, -int64_t(origin.x), -int64_t(origin.y));
 }
 
 } // namespace

@@ -34,11 +34,11 @@ CRect rectOf(double x1, double y1, double x2, double y2) {
 }
 
 CRect offsetRect(const CRect& rect, const CPoint& by) {
-    return {rect.left + by.x, rect.top + by.y, rect.width, rect.height};
+    return shiftRect(rect, by.x, by.y);
 }
 
 CRect minusOrigin(const CRect& rect, const CPoint& origin) {
-    return {rect.left - origin.x, rect.top - origin.y, rect.width, rect.height};
+    return shiftRect(rect, -int64_t(origin.x), -int64_t(origin.y));
 }
 
 void copyStack(const TSimpleArray<CRect>& from, TSimpleArray<CRect>& to) {
@@ -52,6 +52,15 @@ IWin32Font* win32Font(IFont* font) {
 }
 
 } // namespace
+
+int32_t saturate(int64_t value) {
+    return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+void checkScaledWidth(const CRect& destination, const char* method) {
+    if (destination.width > kWidestScaledImage)
+        throw CInvalidArgError(String("destination"), String(method));
+}
 
 const CRGBAPixelFormat& pixelFormatWithAlpha() {
     static const CRGBAPixelFormat format(32, 8, 16, 8, 8, 8, 0, 8, 24);
@@ -91,7 +100,8 @@ void forEachLinePoint(const CPoint& from, const CPoint& to, const CRect& limit,
     for (int64_t i = int64_t(first); i <= int64_t(last); ++i) {
         const double x = from.x + stepX * double(i);
         const double y = from.y + stepY * double(i);
-        const CPoint point{int32_t(std::trunc(x + 0.5)), int32_t(std::trunc(y + 0.5))};
+        // Rounded down from the half, so that coordinates left of or above 0 do not fold onto 0.
+        const CPoint point{int32_t(std::floor(x + 0.5)), int32_t(std::floor(y + 0.5))};
         if (contains(limit, point))
             visit(point);
     }
@@ -231,7 +241,10 @@ void CDCDrawBase::fillRects(const std::vector<CRect>& rects) {
     requireContext();
     cairo_new_path(m_hdc);
     bool any = false;
-    for (const CRect& rect : rects) {
+    // Cut to the clip first: cairo's fixed-point coordinates do not reach far-off pixels.
+    const CRect visible = minusOrigin(m_currentClip, m_origin);
+    for (const CRect& whole : rects) {
+        const CRect rect = intersect(whole, visible);
         if (rect.width <= 0 || rect.height <= 0)
             continue;
         cairo_rectangle(m_hdc, rect.left, rect.top, rect.width, rect.height);
@@ -359,8 +372,8 @@ P<IFont> CDCDrawBase::getFont() {
 }
 
 void CDCDrawBase::translateOrigin(const CPoint& offset) {
-    m_origin.x += offset.x;
-    m_origin.y += offset.y;
+    m_origin.x = saturate(int64_t(m_origin.x) + offset.x);
+    m_origin.y = saturate(int64_t(m_origin.y) + offset.y);
     if (m_hdc)
         applyMatrix();
 }
@@ -417,7 +430,16 @@ void CDCDrawBase::restoreState(IDrawState* state) {
     if (font)
         setFont(font);
     const CPoint& origin = saved->getOrigin();
-    translateOrigin({origin.x - m_origin.x, origin.y - m_origin.y});
+    const int64_t dx = int64_t(origin.x) - m_origin.x;
+    const int64_t dy = int64_t(origin.y) - m_origin.y;
+    if (dx == int32_t(dx) && dy == int32_t(dy)) {
+        translateOrigin({int32_t(dx), int32_t(dy)});
+    } else {
+        // A move beyond 32 bits goes in two steps.
+        const CPoint half{int32_t(dx / 2), int32_t(dy / 2)};
+        translateOrigin(half);
+        translateOrigin({int32_t(dx - half.x), int32_t(dy - half.y)});
+    }
     copyStack(saved->getClipStack(), m_clipStack);
     if (m_clipStack.getCount() > 0)
         selectClip(m_clipStack[m_clipStack.getCount() - 1]);
@@ -441,13 +463,20 @@ void CDCDrawBase::drawPixel(const CPoint& point) {
 }
 
 void CDCDrawBase::drawLine(const CPoint& from, const CPoint& to) {
-    const CRect bounds{std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x) + 1,
-                       std::abs(to.y - from.y) + 1};
+    const CRect bounds{std::min(from.x, to.x), std::min(from.y, to.y),
+                       saturate(std::llabs(int64_t(to.x) - from.x) + 1), saturate(std::llabs(int64_t(to.y) - from.y) + 1)};
     bracket(
         bounds,
         [&] {
             if (from.x == to.x || from.y == to.y) {
-                fillRects({bounds});
+                // Cut to the clip in 64 bits: the line may be longer than a rectangle holds.
+                const CRect visible = minusOrigin(m_currentClip, m_origin);
+                const int64_t left = std::max<int64_t>(std::min(from.x, to.x), visible.left);
+                const int64_t right = std::min<int64_t>(std::max(from.x, to.x), int64_t(visible.left) + visible.width - 1);
+                const int64_t top = std::max<int64_t>(std::min(from.y, to.y), visible.top);
+                const int64_t bottom = std::min<int64_t>(std::max(from.y, to.y), int64_t(visible.top) + visible.height - 1);
+                if (left <= right && top <= bottom)
+                    fillRects({{int32_t(left), int32_t(top), int32_t(right - left + 1), int32_t(bottom - top + 1)}});
                 return;
             }
             std::vector<CRect> points;
@@ -586,8 +615,8 @@ void CDCDrawBase::drawImage(const CPoint& position, IImage* image, const CRect* 
     const CRect destination = intersect(placed, visible);
     if (destination.width <= 0 || destination.height <= 0)
         return;
-    from = {from.left + destination.left - placed.left, from.top + destination.top - placed.top, destination.width,
-            destination.height};
+    from = {saturate(int64_t(from.left) + destination.left - placed.left),
+            saturate(int64_t(from.top) + destination.top - placed.top), destination.width, destination.height};
     const bool opaque = image->isOpaque() && m_opacityByte == 255;
     // A surface without alpha ignores the alpha byte, so one format serves both paths.
     CRGBAPixelFormat format(pixelFormatWithAlpha());
@@ -617,6 +646,7 @@ void CDCDrawBase::drawScaledImage(const CRect& destination, IImage* image, const
     }
     if (destination.width <= 0 || destination.height <= 0)
         return;
+    checkScaledWidth(destination, "tessel::gui::win32::CDCDrawBase::drawScaledImage");
     // Only the visible part of the scaled picture is made; the clip would hide the rest.
     const CRect visible = intersect(destination, minusOrigin(m_currentClip, m_origin));
     if (visible.width <= 0 || visible.height <= 0)
@@ -666,13 +696,15 @@ HDC CDCDrawBase::getHDC() {
 std::vector<CRect> frameOf(const CRect& rect) {
     if (rect.width <= 0 || rect.height <= 0)
         return {};
+    const int32_t right = saturate(int64_t(rect.left) + rect.width - 1);
+    const int32_t bottom = saturate(int64_t(rect.top) + rect.height - 1);
     std::vector<CRect> edges{{rect.left, rect.top, rect.width, 1}};
     if (rect.height > 1)
-        edges.push_back({rect.left, rect.top + rect.height - 1, rect.width, 1});
+        edges.push_back({rect.left, bottom, rect.width, 1});
     if (rect.height > 2) {
-        edges.push_back({rect.left, rect.top + 1, 1, rect.height - 2});
+        edges.push_back({rect.left, saturate(int64_t(rect.top) + 1), 1, rect.height - 2});
         if (rect.width > 1)
-            edges.push_back({rect.left + rect.width - 1, rect.top + 1, 1, rect.height - 2});
+            edges.push_back({right, saturate(int64_t(rect.top) + 1), 1, rect.height - 2});
     }
     return edges;
 }

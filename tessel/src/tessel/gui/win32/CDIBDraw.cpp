@@ -16,7 +16,7 @@ namespace tessel::gui::win32 {
 namespace {
 
 CRect offsetRect(const CRect& rect, const CPoint& by) {
-    return {rect.left + by.x, rect.top + by.y, rect.width, rect.height};
+    return shiftRect(rect, by.x, by.y);
 }
 
 bool isEmpty(const CRect& rect) {
@@ -127,7 +127,7 @@ void CDIBDraw::blendFillRect(const CRect& rect) {
 
 void CDIBDraw::blendLine(const CPoint& from, const CPoint& to) {
     const CRect& clip = currentClip();
-    forEachLinePoint(from, to, {clip.left - origin().x, clip.top - origin().y, clip.width, clip.height},
+    forEachLinePoint(from, to, shiftRect(clip, -int64_t(origin().x), -int64_t(origin().y)),
                      [this](const CPoint& point) { drawPixel(point); });
 }
 
@@ -135,12 +135,12 @@ void CDIBDraw::blendRect(const CRect& rect) {
     // An outline one pixel high or wide is blended once, not once for each of its edges.
     if (isEmpty(rect))
         return;
-    const int32_t right = rect.left + rect.width - 1;
-    const int32_t bottom = rect.top + rect.height - 1;
+    const int32_t right = saturate(int64_t(rect.left) + rect.width - 1);
+    const int32_t bottom = saturate(int64_t(rect.top) + rect.height - 1);
     blendLine({rect.left, rect.top}, {right, rect.top});
     if (rect.height > 1)
         blendLine({rect.left, bottom}, {right, bottom});
-    if (rect.top < bottom - 1) {
+    if (rect.height > 2) {
         blendLine({rect.left, rect.top + 1}, {rect.left, bottom - 1});
         if (rect.width > 1)
             blendLine({right, rect.top + 1}, {right, bottom - 1});
@@ -150,9 +150,10 @@ void CDIBDraw::blendRect(const CRect& rect) {
 bool CDIBDraw::prepareMask(const CRect& bounds, uint32_t color) {
     if (!m_mask)
         m_mask = make<CDIBDraw>(m_width, m_height);
-    const CRect visible = intersect(bounds, {-origin().x, -origin().y, m_width, m_height});
+    const CRect visible = intersect(bounds, shiftRect({0, 0, m_width, m_height}, -int64_t(origin().x), -int64_t(origin().y)));
     if (isEmpty(visible))
         return false;
+    m_maskState = m_mask->saveState();
     m_mask->getImage()->setOpaque(true);
     m_mask->setOpacity(1.0);
     m_mask->setColor(contrastOf(color));
@@ -164,15 +165,16 @@ bool CDIBDraw::prepareMask(const CRect& bounds, uint32_t color) {
 }
 
 void CDIBDraw::composeMask(const CRect& bounds, uint32_t color, bool smooth) {
-    const CRect visible = intersect(bounds, {-origin().x, -origin().y, m_width, m_height});
-    if (isEmpty(visible))
+    const CRect device = intersect(offsetRect(bounds, origin()), {0, 0, m_width, m_height});
+    if (isEmpty(device)) {
+        m_mask->restoreState(m_maskState.get());
         return;
+    }
     P<IRGBAImage> mask = m_mask->getImage();
     cairo_surface_flush(m_mask->m_bitmap->getHBITMAP());
     const uint32_t blue = (color >> 16) & 0xFF;
     const int32_t d = blue < 128 ? 255 : 0;
     const double k = 255.0 / (double(blue) - d);
-    const CRect device = offsetRect(visible, origin());
     uint8_t* row = mask->getFirstRow() + mask->getStride() * device.top + int64_t(device.left) * 4;
     for (int32_t y = 0; y < device.height; ++y, row += mask->getStride()) {
         uint8_t* pixel = row;
@@ -192,22 +194,32 @@ void CDIBDraw::composeMask(const CRect& bounds, uint32_t color, bool smooth) {
     }
     cairo_surface_mark_dirty(m_mask->m_bitmap->getHBITMAP());
     mask->setOpaque(false);
+    // The mask lies over this surface pixel for pixel, so its area is blended in place, as
+    // drawImage would, with this surface's opacity and clip.
     try {
-        drawImage({visible.left, visible.top}, mask.get(), &device, false);
+        const CRect destination = intersect(device, currentClip());
+        if (opacityByte() != 0 && !isEmpty(destination)) {
+            CRGBAPixelFormat format(pixelFormatWithAlpha());
+            P<IImageScan> scan = mask->createScan(&format, &destination, false, nullptr);
+            blendScanAt(destination, scan.get(), 0, false);
+        }
     } catch (...) {
-        m_mask->translateOrigin({-origin().x, -origin().y});
-        m_mask->popClip();
+        m_mask->restoreState(m_maskState.get());
         throw;
     }
-    m_mask->translateOrigin({-origin().x, -origin().y});
-    m_mask->popClip();
+    m_mask->restoreState(m_maskState.get());
 }
 
 void CDIBDraw::blendEllipse(const CRect& rect, int32_t penWidth) {
     const uint32_t color = getColor();
     if (!prepareMask(rect, color))
         return;
-    m_mask->drawEllipse(rect, penWidth);
+    try {
+        m_mask->drawEllipse(rect, penWidth);
+    } catch (...) {
+        m_mask->restoreState(m_maskState.get());
+        throw;
+    }
     composeMask(rect, color, false);
 }
 
@@ -215,7 +227,12 @@ void CDIBDraw::blendFillEllipse(const CRect& rect) {
     const uint32_t color = getColor();
     if (!prepareMask(rect, color))
         return;
-    m_mask->fillEllipse(rect);
+    try {
+        m_mask->fillEllipse(rect);
+    } catch (...) {
+        m_mask->restoreState(m_maskState.get());
+        throw;
+    }
     composeMask(rect, color, false);
 }
 
@@ -225,8 +242,13 @@ void CDIBDraw::blendText(const CPoint& position, const String& text) {
     const CRect bounds{position.x, position.y, extent.width, extent.height};
     if (!prepareMask(bounds, color))
         return;
-    m_mask->setFont(getFont().get());
-    m_mask->drawText(position, text);
+    try {
+        m_mask->setFont(getFont().get());
+        m_mask->drawText(position, text);
+    } catch (...) {
+        m_mask->restoreState(m_maskState.get());
+        throw;
+    }
     composeMask(bounds, color, true);
 }
 
@@ -235,8 +257,13 @@ void CDIBDraw::blendTextBlock(const CRect& rect, const String& text, double hori
     const uint32_t color = getColor();
     if (!prepareMask(rect, color))
         return;
-    m_mask->setFont(getFont().get());
-    m_mask->drawTextBlock(rect, text, horizontal, vertical, clip, styleSource, lineSpacing);
+    try {
+        m_mask->setFont(getFont().get());
+        m_mask->drawTextBlock(rect, text, horizontal, vertical, clip, styleSource, lineSpacing);
+    } catch (...) {
+        m_mask->restoreState(m_maskState.get());
+        throw;
+    }
     composeMask(rect, color, true);
 }
 
@@ -255,12 +282,12 @@ void CDIBDraw::drawImage(const CPoint& position, IImage* image, const CRect* sou
         throw CInvalidArgError(String("image"), String("tessel::gui::win32::CDIBDraw::drawImage"), this);
     const CSize size = image->getSize();
     CRect from = source ? *source : CRect{0, 0, size.width, size.height};
-    const CRect placed{position.x + origin().x, position.y + origin().y, from.width, from.height};
+    const CRect placed = offsetRect({position.x, position.y, from.width, from.height}, origin());
     const CRect destination = intersect(placed, currentClip());
     if (isEmpty(destination))
         return;
-    from = {from.left + destination.left - placed.left, from.top + destination.top - placed.top, destination.width,
-            destination.height};
+    from = {saturate(int64_t(from.left) + destination.left - placed.left),
+            saturate(int64_t(from.top) + destination.top - placed.top), destination.width, destination.height};
     CRGBAPixelFormat format(pixelFormatWithAlpha());
     P<IImageScan> scan = image->createScan(&format, &from, flag, nullptr);
     blendScanAt(destination, scan.get(), 0, image->isOpaque());
@@ -279,6 +306,7 @@ void CDIBDraw::drawScaledImage(const CRect& destination, IImage* image, const CR
     }
     if (isEmpty(currentClip()) || isEmpty(destination))
         return;
+    checkScaledWidth(destination, "tessel::gui::win32::CDIBDraw::drawScaledImage");
     const CRect device = offsetRect(destination, origin());
     const CRect visible = intersect(device, currentClip());
     if (isEmpty(visible))
@@ -295,7 +323,7 @@ void CDIBDraw::drawIconDirect(const CPoint& position, IIcon* icon) {
     if (!image)
         return;
     const CSize size = image->getSize();
-    const CRect placed{position.x + origin().x, position.y + origin().y, size.width, size.height};
+    const CRect placed = offsetRect({position.x, position.y, size.width, size.height}, origin());
     const CRect destination = intersect(placed, currentClip());
     if (isEmpty(destination))
         return;

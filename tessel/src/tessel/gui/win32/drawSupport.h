@@ -14,11 +14,22 @@
 // What the surfaces share beyond their class.
 namespace tessel::gui::win32 {
 
+// Coordinates far off any surface saturate instead of overflowing.
+int32_t saturate(int64_t value);
+inline CRect shiftRect(const CRect& rect, int64_t dx, int64_t dy) {
+    return {saturate(rect.left + dx), saturate(rect.top + dy), rect.width, rect.height};
+}
+
+// A scaled picture is made a whole row at a time: destinations wider than this raise
+// CInvalidArgError rather than asking for rows of gigabytes.
+constexpr int32_t kWidestScaledImage = 1 << 24;
+void checkScaledWidth(const CRect& destination, const char* method);
+
 // 32-bit pixels 0xAARRGGBB.
 const CRGBAPixelFormat& pixelFormatWithAlpha();
 
 // The points of a digital differential line from `from` to `to`, both ends included, each
-// rounded as trunc(coordinate + 0.5); only those within `limit` are visited.
+// rounded as floor(coordinate + 0.5); only those within `limit` are visited.
 void forEachLinePoint(const CPoint& from, const CPoint& to, const CRect& limit,
                       const std::function<void(const CPoint&)>& visit);
 
