@@ -135,6 +135,8 @@ P<IFont> CFont::deriveFont(int32_t size, int32_t style, int32_t, int32_t) {
     HFONT derived = createFontHandle(description, (style & 4) != 0, (style & 8) != 0, m_font->quality);
     pango_font_description_free(description);
     try {
+        if (!fontLoads(derived))
+            throw CError(String::concat("Error creating a derived font from '", m_name) + u"'.");
         return make<CFont>(derived, nullptr, true);
     } catch (...) {
         deleteFont(derived);

@@ -1,5 +1,6 @@
 #include "tessel/gui/win32/CFontFactory.h"
 
+#include "tessel/CException.h"
 #include "tessel/IString.h"
 #include "tessel/gui/win32/CFont.h"
 #include "tessel/gui/win32/fontSupport.h"
@@ -32,6 +33,8 @@ P<IFont> CFontFactory::createFont(const String& name, int32_t size, int32_t styl
     HFONT font = createFontHandle(description, (style & 4) != 0, false, quality);
     pango_font_description_free(description);
     try {
+        if (!fontLoads(font))
+            throw CError(String::concat("Error creating font '", faceNameOf(name)) + u"'.");
         return make<CFont>(font, nullptr, true);
     } catch (...) {
         deleteFont(font);

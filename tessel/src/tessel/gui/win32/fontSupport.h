@@ -12,6 +12,9 @@ namespace tessel::gui::win32 {
 // The screen's logical resolution that font sizes are converted with.
 int32_t fontDpi();
 
+// Whether pango finds any font for the handle; only a system without fonts has none.
+bool fontLoads(HFONT font);
+
 // The calling thread's context for measuring fonts without a surface.
 PangoContext* measuringContext();
 

@@ -110,6 +110,16 @@ PangoContext* measuringContext() {
     return holder.context;
 }
 
+bool fontLoads(HFONT font) {
+    PangoContext* context = measuringContext();
+    configureContext(context, font->quality);
+    PangoFont* loaded = pango_context_load_font(context, font->description);
+    if (!loaded)
+        return false;
+    g_object_unref(loaded);
+    return true;
+}
+
 void configureContext(PangoContext* context, int32_t quality) {
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
