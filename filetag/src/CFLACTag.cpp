@@ -2,7 +2,6 @@
 
 #include "filetag/fileTagUtils.h"
 
-#include "tessel/CBufferedIOStream.h"
 
 #include <taglib/flacfile.h>
 #include <taglib/flacpicture.h>
@@ -61,10 +60,8 @@ CCoverArt::CCoverArt(TagLib::FLAC::Picture* picture, IMemoryManager* manager)
     if (isValidMimeType(fromTagLibString(m_picture->mimeType())))
         return;
     m_repaired = true;
-    P<CBufferedIOStream> stream = make<CBufferedIOStream>(m_memoryManager);
     TagLib::ByteVector bytes = m_picture->data();
-    stream->write(bytes.data(), int32_t(bytes.size()));
-    P<CMimeType> guessed = guessMimeType(stream);
+    P<CMimeType> guessed = guessPictureMimeType(bytes.data(), int(bytes.size()), m_memoryManager);
     m_picture->setMimeType(guessed ? toTagLibString(guessed->toString()) : TagLib::String("image/jpeg"));
 }
 

@@ -4,7 +4,6 @@
 
 #include "tessel/CArray.h"
 #include "tessel/CException.h"
-#include "tessel/CBufferedIOStream.h"
 #include "tessel/CMemoryManager.h"
 #include "tessel/IString.h"
 #include "tessel/stringConv.h"
@@ -217,9 +216,7 @@ CCoverArt::CCoverArt(TagLib::ID3v2::AttachedPictureFrame* frame, IMemoryManager*
         m_frame->setMimeType("image/jpeg");
         return;
     }
-    P<CBufferedIOStream> stream = make<CBufferedIOStream>(m_memoryManager);
-    stream->write(picture.data(), int32_t(picture.size()));
-    if (P<CMimeType> guessed = guessMimeType(stream)) {
+    if (P<CMimeType> guessed = guessPictureMimeType(picture.data(), int(picture.size()), m_memoryManager)) {
         m_frame->setMimeType(toTagLibString(guessed->toString()));
         return;
     }

@@ -3,7 +3,6 @@
 #include "filetag/fileTagUtils.h"
 #include "savedFile.h"
 
-#include "tessel/CBufferedIOStream.h"
 #include "tessel/IString.h"
 #include "tessel/stringConv.h"
 
@@ -185,10 +184,8 @@ CCoverArt::CCoverArt(const TagLib::ASF::Picture& picture, IMemoryManager* manage
     if (isValidMimeType(fromTagLibString(m_picture->mimeType())))
         return;
     m_mimeRepaired = true;
-    P<CBufferedIOStream> stream = make<CBufferedIOStream>(m_memoryManager);
     TagLib::ByteVector bytes = m_picture->picture();
-    stream->write(bytes.data(), int32_t(bytes.size()));
-    P<CMimeType> guessed = guessMimeType(stream);
+    P<CMimeType> guessed = guessPictureMimeType(bytes.data(), int(bytes.size()), m_memoryManager);
     m_picture->setMimeType(guessed ? toTagLibString(guessed->toString()) : TagLib::String("image/jpeg"));
 }
 

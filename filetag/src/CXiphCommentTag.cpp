@@ -3,7 +3,6 @@
 #include "filetag/fileTagUtils.h"
 #include "savedFile.h"
 
-#include "tessel/CBufferedIOStream.h"
 #include "tessel/CException.h"
 #include "tessel/IString.h"
 #include "tessel/byteText.h"
@@ -199,10 +198,8 @@ CXiphEntryCoverArt::CXiphEntryCoverArt(TagLib::Ogg::XiphComment* comment, const 
     if (isValidMimeType(fromTagLibString(m_picture->mimeType())))
         return;
     m_repaired = true;
-    P<CBufferedIOStream> stream = make<CBufferedIOStream>(m_memoryManager);
     TagLib::ByteVector bytes = m_picture->data();
-    stream->write(bytes.data(), int32_t(bytes.size()));
-    P<CMimeType> guessed = guessMimeType(stream);
+    P<CMimeType> guessed = guessPictureMimeType(bytes.data(), int(bytes.size()), m_memoryManager);
     setMimeType(guessed ? *guessed : CMimeType(String(u"image"), String(u"jpeg")));
 }
 

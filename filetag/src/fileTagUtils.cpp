@@ -1,5 +1,7 @@
 #include "filetag/fileTagUtils.h"
 
+#include "tessel/CBufferedIOStream.h"
+
 #include "tessel/CDataInStream.h"
 #include "tessel/CException.h"
 #include "tessel/CFileError.h"
@@ -72,6 +74,12 @@ bool isValidMimeType(const String& text) {
     } catch (const CException&) {
         return false;
     }
+}
+
+P<CMimeType> guessPictureMimeType(const void* data, int size, IMemoryManager* manager) {
+    P<CBufferedIOStream> stream = make<CBufferedIOStream>(manager);
+    stream->write(data, int32_t(size));
+    return guessMimeType(stream);
 }
 
 P<CMimeType> guessMimeType(IInStream* stream) {

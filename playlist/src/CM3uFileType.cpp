@@ -29,14 +29,9 @@ void CM3uFileType::save(IPlaylist* playlist, const tessel::IURI& uri) {
     if (items->getSize() == 0)
         return;
     std::u16string text = u"#EXTM3U\r\n";
-    const int32_t count = items->getSize();
-    for (int32_t i = 0; i < count; ++i) {
-        auto* item = tessel::checkedCast<IPlaylistItem>(items->get(i));
-        if (!item)
-            continue;
-        P<tessel::IURI> location = item->getLocation();
-        if (!detail::isWritableLocation(location, false))
-            continue;
+    for (const detail::SWritableItem& entry : detail::writableItems(*items, false)) {
+        IPlaylistItem* item = entry.item;
+        const P<tessel::IURI>& location = entry.location;
         const String path = uriToPathText(location);
         // A path holding a line break would turn into entries of its own.
         if (detail::isNullOrEmpty(path) || detail::hasLineBreak(path))

@@ -36,13 +36,9 @@ void CWplFileType::save(IPlaylist* playlist, const tessel::IURI& uri) {
 
     auto seq = std::make_unique<TiXmlElement>("seq");
     int32_t written = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        auto* item = tessel::checkedCast<IPlaylistItem>(items->get(i));
-        if (!item)
-            continue;
-        P<tessel::IURI> location = item->getLocation();
-        if (!detail::isWritableLocation(location, false))
-            continue;
+    for (const detail::SWritableItem& entry : detail::writableItems(*items, false)) {
+        IPlaylistItem* item = entry.item;
+        const P<tessel::IURI>& location = entry.location;
         const String path = uriToPathText(location);
         if (detail::isNullOrEmpty(path))
             continue;

@@ -34,13 +34,9 @@ void CXspfFileType::save(IPlaylist* playlist, const tessel::IURI& uri) {
     P<tessel::IURI> target = uri.clone();
 
     auto trackList = std::make_unique<TiXmlElement>("trackList");
-    for (int32_t i = 0; i < count; ++i) {
-        auto* item = tessel::checkedCast<IPlaylistItem>(items->get(i));
-        if (!item)
-            continue;
-        P<tessel::IURI> location = item->getLocation();
-        if (!detail::isWritableLocation(location, true))
-            continue;
+    for (const detail::SWritableItem& entry : detail::writableItems(*items, true)) {
+        IPlaylistItem* item = entry.item;
+        const P<tessel::IURI>& location = entry.location;
         auto* track = new TiXmlElement("track");
         detail::addTextElement(*track, "location", detail::utf8Of(location->toString()));
         const String title = item->getTitle();

@@ -1,6 +1,7 @@
 #include "textSupport.h"
 
 #include "tessel/CTextFileWriter.h"
+#include "tessel/cast.h"
 #include "tessel/IOutStream.h"
 #include "tessel/IString.h"
 #include "tessel/replaceFile.h"
@@ -96,6 +97,20 @@ bool isWritableLocation(const tessel::IURI* location, bool fileOnly) {
     if (location->isScheme(u"wpd") || location->isScheme(u"wmd"))
         return false;
     return !fileOnly || !location->hasScheme() || location->isScheme(u"file");
+}
+
+std::vector<SWritableItem> writableItems(tessel::IArray& items, bool fileOnly) {
+    std::vector<SWritableItem> writable;
+    const int32_t count = items.getSize();
+    for (int32_t i = 0; i < count; ++i) {
+        auto* item = tessel::checkedCast<IPlaylistItem>(items.get(i));
+        if (!item)
+            continue;
+        tessel::P<tessel::IURI> location = item->getLocation();
+        if (isWritableLocation(location, fileOnly))
+            writable.push_back({item, location});
+    }
+    return writable;
 }
 
 void writeWholeText(const tessel::IURI& uri, const String& text, ETextForm form) {

@@ -2,11 +2,13 @@
 
 #include "playlist/IPlaylistItem.h"
 
+#include "tessel/IArray.h"
 #include "tessel/IURI.h"
 #include "tessel/String.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace playlist::detail {
 
@@ -36,6 +38,14 @@ bool startsWith(const std::u16string& text, const char16_t* prefix);
 // Whether a writer takes the item: a location that is neither empty, nor a folder, nor
 // on a portable device; with `fileOnly` one without scheme or of the scheme "file".
 bool isWritableLocation(const tessel::IURI* location, bool fileOnly);
+
+// The items of the list that a writer takes, in order, with their locations; the list
+// keeps the items alive.
+struct SWritableItem {
+    IPlaylistItem* item;
+    tessel::P<tessel::IURI> location;
+};
+std::vector<SWritableItem> writableItems(tessel::IArray& items, bool fileOnly);
 
 // Replaces the file whole with the text, in UTF-8 (with its mark when asked for) or in
 // the code page.

@@ -38,6 +38,8 @@ bool isValidMimeType(const tessel::String& text);
 // The MIME type of a picture recognised by its first bytes (JFIF JPEG, PNG, BMP, GIF); none
 // for anything else.
 tessel::P<tessel::CMimeType> guessMimeType(tessel::IInStream* stream);
+// The same for a picture's bytes, read through a buffered stream of the manager.
+tessel::P<tessel::CMimeType> guessPictureMimeType(const void* data, int size, tessel::IMemoryManager* manager);
 // "type/subtype" of a MIME type.
 tessel::String mimeTypeText(const tessel::CMimeType& mimeType);
 
