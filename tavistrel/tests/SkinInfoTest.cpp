@@ -345,4 +345,42 @@ TEST_F(SkinInfoTest, MenuStylesFallBackAcrossStatesAndKinds) {
     EXPECT_EQ(skin->GetMenuFont(3, 0, 2).colour, 0xFF030201u);
 }
 
+// Damaged descriptions end in the reader's own exception or in a skin, never in a crash.
+TEST_F(SkinInfoTest, RandomlyDamagedDescriptionsFailCleanly) {
+    std::ifstream in(KILNSRC_FUZZ_CORPUS "/full-skin.xml", std::ios::binary);
+    const std::string original{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(original.empty());
+    const fs::path folder = m_root / "damaged";
+    writeSkin(folder, original);
+    ASSERT_TRUE(load(folder));
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFF; };
+    int read = 0;
+    int failed = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string damaged = original;
+        const int changes = 1 + int(next() % 4);
+        for (int i = 0; i < changes; ++i) {
+            const size_t at = next() % damaged.size();
+            switch (next() % 3) {
+            case 0: damaged[at] = char(next() & 0xFF); break;
+            case 1: damaged.erase(at, 1 + next() % 16); break;
+            default: damaged.insert(at, damaged.substr(next() % damaged.size(), 1 + next() % 24)); break;
+            }
+            if (damaged.empty())
+                damaged = "<";
+        }
+        writeFile(folder / "skin.xml", damaged);
+        try {
+            load(folder);
+            ++read;
+        } catch (const CSkinManagerException& error) {
+            EXPECT_EQ(error.GetKind(), 3);
+            ++failed;
+        }
+    }
+    EXPECT_GT(read, 0);
+    EXPECT_GT(failed, 0);
+}
+
 } // namespace

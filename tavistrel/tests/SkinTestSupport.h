@@ -2,10 +2,13 @@
 
 #include "kilnsrc/CKilnApp.h"
 #include "kilnsrc/CSkinManager.h"
+#include "kilnsrc/fileHelpers.h"
+#include "kilnsrc/skinImages.h"
 #include "kilnsrc/kilnText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
