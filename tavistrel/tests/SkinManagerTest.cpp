@@ -73,12 +73,14 @@ TEST_F(SkinManagerTest, InitListsDefaultProgramAndUserSkinsInOrder) {
     fs::rename(programSkins() / "default", programSkins() / "Default");
     // Folders without skin.xml are passed over.
     fs::create_directories(programSkins() / "Empty");
+    writeSkin(programSkins() / "Gr\xC3\xBCn", skinXml("Gr\xC3\xBCn", "{A1000000-0000-0000-0000-000000000000}"));
     CSkinManager manager;
     useDialog(CKilnApp::IDOK, u"{b0000000-0000-0000-0000-000000000000}");
     manager.Init();
-    EXPECT_EQ(names(manager), (std::vector<CString>{u"Default", u"Blue", u"Mine"}));
+    EXPECT_EQ(names(manager), (std::vector<CString>{u"Default", u"Blue", u"Gr\u00FCn", u"Mine"}));
     EXPECT_TRUE(manager.AreSkinsLoaded());
-    const tessel::P<CSkinInfo> user = manager.GetSkins()->GetAt(2);
+    EXPECT_EQ(manager.GetSkins()->GetAt(2)->GetFolder(), ToCString((programSkins() / "Gr\xC3\xBCn").string() + "/"));
+    const tessel::P<CSkinInfo> user = manager.GetSkins()->GetAt(3);
     EXPECT_EQ(user->GetOrigin(), 1);
     EXPECT_EQ(user->GetColour(), 12);
     EXPECT_EQ(manager.GetProgramSkinFolder(), folderText(programSkins() / "Default"));
