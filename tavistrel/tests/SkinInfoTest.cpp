@@ -63,6 +63,27 @@ TEST_F(SkinInfoTest, ReaderFailuresNameTheirCauseAndTheSkinXml) {
         EXPECT_EQ(message, c.withPath ? c.text + " - " + (folder / "skin.xml").string() : c.text);
     }
 
+    // Too deep for the parser's recursion, and too large to be read at all.
+    const fs::path deep = skins / "deep";
+    std::string nested;
+    for (int i = 0; i < 300; ++i)
+        nested += "<m>";
+    for (int i = 0; i < 300; ++i)
+        nested += "</m>";
+    writeSkin(deep, skinXml("x", "{A}", nested), true, false);
+    bool ok = true;
+    run({"xmllint", "--noout", (deep / "skin.xml").string()}, &ok);
+    EXPECT_FALSE(ok) << "xmllint refuses such depths too";
+    EXPECT_EQ(failure(deep), std::make_pair(3, "could not open the skin xml - " + (deep / "skin.xml").string()));
+    const fs::path large = skins / "large";
+    writeSkin(large, skinXml("x", "{A}"));
+    fs::resize_file(large / "skin.xml", 16 * 1024 * 1024 + 1);
+    EXPECT_EQ(failure(large), std::make_pair(3, "could not open the skin xml - " + (large / "skin.xml").string()));
+    // Windows line ends read as they do in TinyXML's own file loading.
+    const fs::path crlf = skins / "crlf";
+    writeSkin(crlf, "<skin version=\"17\">\r\n<name text=\"a\r\nb\"/>\r\n<guid value=\"{A}\"/>\r\n</skin>\r\n");
+    EXPECT_EQ(load(crlf)->GetName(), u"a\nb");
+
     // A thumbnail that exists but is no picture.
     const fs::path broken = skins / "brokenthumbnail";
     writeSkin(broken, skinXml("x", "{A}"), false);

@@ -4,6 +4,8 @@
 #include "kilnsrc/skinImages.h"
 
 #include <algorithm>
+#include "loadXmlFile.h"
+
 #include <tinyxml.h>
 
 namespace kiln {
@@ -124,7 +126,7 @@ const AnimationSettings* CSkinInfo::GetAnimationSettings(const CString& name) {
 void CSkinInfo::LoadAnimations() {
     const CString path = ToCString(m_skinXmlPath);
     TiXmlDocument document;
-    if (!document.LoadFile(m_skinXmlPath.c_str(), TIXML_DEFAULT_ENCODING))
+    if (!loadXmlFile(document, m_skinXmlPath))
         throw CSkinManagerException(3, u"could not open the skin xml", path);
     TiXmlElement* root = document.RootElement();
     if (!root)

@@ -8,6 +8,8 @@
 #include "tessel/IStringLocalizer.h"
 
 #include <algorithm>
+#include "loadXmlFile.h"
+
 #include <tinyxml.h>
 
 namespace kiln {
@@ -174,7 +176,7 @@ tessel::P<CSkinInfo> CSkinManager::LoadSkinInfo(const CString& folder, bool from
     const std::string skinXmlPath = NativePath(folder + u"skin.xml");
     const CString detail = ToCString(skinXmlPath);
     TiXmlDocument document;
-    if (!document.LoadFile(skinXmlPath.c_str(), TIXML_DEFAULT_ENCODING))
+    if (!loadXmlFile(document, skinXmlPath))
         throw CSkinManagerException(3, u"could not open the skin xml", detail);
     const TiXmlElement* root = document.RootElement();
     if (!root)
@@ -510,8 +512,8 @@ TiXmlDocument* CSkinManager::LoadCurrentSkinXml(int& version) {
     if (path.empty())
         return nullptr;
     auto document = std::make_unique<TiXmlDocument>();
-    if (!document->LoadFile(path.c_str(), TIXML_DEFAULT_ENCODING)) {
-        const int row = document->ErrorRow();
+    if (!loadXmlFile(*document, path)) {
+        const int row = document->Error() ? document->ErrorRow() : 0;
         app().GetReport().addErrorW(u"XML Parse Error, document " + ToCString(path) + u", line " +
                                     (row > 0 ? IntToString(row) : CString(u"?")) + u".");
         return nullptr;

@@ -3,6 +3,8 @@
 #include "kilnsrc/CSkinManagerException.h"
 #include "kilnsrc/fileHelpers.h"
 
+#include "loadXmlFile.h"
+
 #include <tinyxml.h>
 
 namespace kiln {
@@ -13,7 +15,7 @@ CUserSkinTemplate::CUserSkinTemplate(const CString& folder, const CString& fileN
 void CUserSkinTemplate::Read() {
     const CString path = m_folder + m_fileName;
     TiXmlDocument document;
-    if (!document.LoadFile(NativePath(path).c_str(), TIXML_DEFAULT_ENCODING))
+    if (!loadXmlFile(document, NativePath(path)))
         throw CSkinManagerException(3, u"could not open the user skin template", path);
     TiXmlElement* root = document.RootElement();
     TiXmlElement* list = root && std::string(root->Value()) == "userskin" ? root->FirstChildElement("filelist")
