@@ -132,6 +132,14 @@ TEST(ColouriseImageTest, HsvToRgbTruncatesGreysAndRoundsColours) {
     EXPECT_EQ((Rgb{r, g, b}), (Rgb{99, 99, 99}));
     HsvToRgb(60, 0.5, 101, r, g, b);
     EXPECT_EQ((Rgb{r, g, b}), (Rgb{101, 101, 51}));
+    // Past 360 degrees the last case holds; values outside 0-255 stay at its ends.
+    HsvToRgb(1e12, 1.0, 255, r, g, b);
+    EXPECT_EQ(r, 255);
+    EXPECT_EQ(g, 0);
+    HsvToRgb(0, 0.0, 300, r, g, b);
+    EXPECT_EQ((Rgb{r, g, b}), (Rgb{255, 255, 255}));
+    HsvToRgb(0, 0.0, -4, r, g, b);
+    EXPECT_EQ((Rgb{r, g, b}), (Rgb{0, 0, 0}));
 }
 
 } // namespace

@@ -232,6 +232,7 @@ TEST_F(SkinManagerTest, GettersAnswerForTheCurrentSkin) {
         EXPECT_EQ(manager.GetMenuMargins(0, kind, caller), (SRect{4, 4, 4, 4})) << kind;
     EXPECT_EQ(manager.GetMenuMargins(0, 3, caller), (SRect{0, 1, 0, 0}));
     EXPECT_EQ(manager.GetMenuMargins(1, 4, caller), caller);
+    EXPECT_EQ(manager.GetMenuMargins(6, 3, caller), caller);
     EXPECT_EQ(manager.GetMenuMargins(0, 1, caller), (SRect{4, 4, 4, 4}));
     EXPECT_EQ(manager.GetMenuIconSize(2), (SSize{5, 2}));
 }

@@ -10,7 +10,14 @@ namespace kiln {
 
 namespace {
 
-uint8_t rounded(double component) { return uint8_t(int(component + 0.5)); }
+// Values outside 0-255 (only from callers outside the 0-255 range) are held at its ends.
+uint8_t clamped(double component) {
+    if (!(component >= 0.0))
+        return 0;
+    return component >= 255.0 ? 255 : uint8_t(int(component));
+}
+
+uint8_t rounded(double component) { return clamped(component + 0.5); }
 
 // Saturation and value of a colour as ColouriseColour defines them.
 void saturationAndValue(int red, int green, int blue, double& saturation, double& value) {
@@ -24,7 +31,7 @@ void saturationAndValue(int red, int green, int blue, double& saturation, double
 
 void HsvToRgb(double hue, double saturation, double value, uint8_t& red, uint8_t& green, uint8_t& blue) {
     if (saturation == 0.0) {
-        red = green = blue = uint8_t(int(value));
+        red = green = blue = clamped(value);
         return;
     }
     const double h = hue / 60.0;
@@ -34,7 +41,8 @@ void HsvToRgb(double hue, double saturation, double value, uint8_t& red, uint8_t
     const double q = value * (1.0 - saturation * f);
     const double t = value * (1.0 - saturation * (1.0 - f));
     double r, g, b;
-    switch (int(i)) {
+    // Hues of 360 degrees and more (and below 0) take the last case.
+    switch (h >= 0.0 && h < 6.0 ? int(i) : 6) {
     case 0: r = value, g = t, b = p; break;
     case 1: r = q, g = value, b = p; break;
     case 2: r = p, g = value, b = t; break;
