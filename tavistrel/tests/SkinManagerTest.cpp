@@ -311,4 +311,21 @@ TEST_F(SkinManagerTest, AnUnremovableSkinFolderKeepsItsEntry) {
     EXPECT_EQ(report().GetEntries().back().kind, CXmlReport::EntryKind::Error);
 }
 
+// A user package whose skin folder is a link: deleting the skin never reaches through it.
+TEST_F(SkinManagerTest, DeletingALinkedSkinFolderLeavesItsTarget) {
+    installThreeSkins();
+    const fs::path outside = m_root / "outside";
+    writeSkin(outside, skinXml("Linked", "{E0000000-0000-0000-0000-000000000000}"));
+    fs::create_directories(userSkins() / "userskin_9");
+    fs::create_directory_symlink(outside, userSkins() / "userskin_9" / "default");
+    m_app->WriteProfileString(u"Skin", u"Guid", u"{D0000000-0000-0000-0000-000000000000}");
+    CSkinManager manager;
+    manager.Init();
+    ASSERT_EQ(manager.GetSkins()->GetCount(), 4);
+    EXPECT_FALSE(manager.DeleteSkin(u"{E0000000-0000-0000-0000-000000000000}"));
+    EXPECT_TRUE(fs::exists(outside / "skin.xml"));
+    EXPECT_TRUE(fs::exists(outside / "thumbnail.png"));
+    EXPECT_EQ(manager.GetSkins()->GetCount(), 4);
+}
+
 } // namespace
