@@ -28,7 +28,8 @@ TAVISTREL_FUZZ_TARGET(kilnsrc_skinxml) {
         fuzz::writeScratchFile("skin/thumbnail.png", thumbnail, sizeof(thumbnail));
         return new kiln::CKilnApp();
     }();
-    const std::string path = fuzz::writeScratchFile("skin/skin.xml", data, size > fuzz::kMaxInput ? fuzz::kMaxInput : size);
+    const std::string path =
+        fuzz::writeScratchFile("skin/skin.xml", data, size > fuzz::kMaxInput ? fuzz::kMaxInput : size);
     const std::string folder = path.substr(0, path.rfind('/') + 1);
     try {
         kiln::CSkinManager manager;

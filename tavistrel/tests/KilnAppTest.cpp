@@ -90,8 +90,8 @@ TEST_F(KilnAppTest, ReportKeepsOrderAndCopiesToTheLog) {
     EXPECT_EQ(entries[0].text, u"first");
     EXPECT_EQ(entries[1].kind, CXmlReport::EntryKind::Error);
     EXPECT_LE(entries[0].time, entries[2].time);
-    EXPECT_EQ(log->entries, (std::vector<std::string>{"1 kiln::report first", "3 kiln::report second",
-                                                      "3 kiln::report third"}));
+    EXPECT_EQ(log->entries,
+              (std::vector<std::string>{"1 kiln::report first", "3 kiln::report second", "3 kiln::report third"}));
 }
 
 TEST_F(KilnAppTest, EmptySkinListShowsTheNoSkinsMessage) {

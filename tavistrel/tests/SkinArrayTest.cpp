@@ -10,9 +10,9 @@ protected:
     tessel::P<CSkinInfo> skin(const std::string& name, const std::string& guid, int origin) {
         const fs::path folder = m_root / "skins" / name;
         fs::create_directories(folder);
-        tessel::P<CSkinInfo> info = tessel::make<CSkinInfo>(folderText(folder), folderText(folder / "images"),
-                                                            CString(), ToCString(name), 4, std::string(),
-                                                            origin, origin != 0);
+        tessel::P<CSkinInfo> info =
+            tessel::make<CSkinInfo>(folderText(folder), folderText(folder / "images"), CString(), ToCString(name), 4,
+                                    std::string(), origin, origin != 0);
         info->SetGuid(ToCString(guid));
         return info;
     }

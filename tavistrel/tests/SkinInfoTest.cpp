@@ -105,7 +105,8 @@ TEST_F(SkinInfoTest, FailuresAreReportedWithTheirErrorElement) {
 
 TEST_F(SkinInfoTest, AppearanceLimitStopsTheSkinAfterTheLimit) {
     for (int i = 0; i < 4; ++i)
-        writeSkin(m_root / "many" / std::to_string(i), skinXml("s" + std::to_string(i), "{G" + std::to_string(i) + "}"));
+        writeSkin(m_root / "many" / std::to_string(i),
+                  skinXml("s" + std::to_string(i), "{G" + std::to_string(i) + "}"));
     const struct {
         int limit;
         int listed;
@@ -150,8 +151,8 @@ TEST_F(SkinInfoTest, UserColourComesFromTheRootElementOrTheNameAttribute) {
     int i = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inner + c.nameAttributes);
-        const std::string xml = "<skin version=\"17\"><name text=\"c\"" + c.nameAttributes +
-                                "/><guid value=\"{C}\"/>" + c.inner + "</skin>";
+        const std::string xml = "<skin version=\"17\"><name text=\"c\"" + c.nameAttributes + "/><guid value=\"{C}\"/>" +
+                                c.inner + "</skin>";
         const fs::path folder = writeSkin(m_root / "colour" / std::to_string(i++), xml);
         EXPECT_EQ(load(folder)->GetColour(), c.colour);
     }
@@ -211,8 +212,8 @@ TEST_F(SkinInfoTest, OriginTellsProgramMakerAndOtherSkins) {
         bool fromUser;
         int origin;
     } cases[] = {
-        {"<vendor name=\"VELMORA\"/>", true, 1}, {"<vendor name=\"velmora\"/>", true, 1},
-        {"<vendor name=\"Someone\"/>", true, 2}, {"", true, 2},
+        {"<vendor name=\"VELMORA\"/>", true, 1},  {"<vendor name=\"velmora\"/>", true, 1},
+        {"<vendor name=\"Someone\"/>", true, 2},  {"", true, 2},
         {"<vendor name=\"Someone\"/>", false, 0},
     };
     int i = 0;
@@ -384,9 +385,15 @@ TEST_F(SkinInfoTest, RandomlyDamagedDescriptionsFailCleanly) {
         for (int i = 0; i < changes; ++i) {
             const size_t at = next() % damaged.size();
             switch (next() % 3) {
-            case 0: damaged[at] = char(next() & 0xFF); break;
-            case 1: damaged.erase(at, 1 + next() % 16); break;
-            default: damaged.insert(at, damaged.substr(next() % damaged.size(), 1 + next() % 24)); break;
+            case 0:
+                damaged[at] = char(next() & 0xFF);
+                break;
+            case 1:
+                damaged.erase(at, 1 + next() % 16);
+                break;
+            default:
+                damaged.insert(at, damaged.substr(next() % damaged.size(), 1 + next() % 24));
+                break;
             }
             if (damaged.empty())
                 damaged = "<";

@@ -106,8 +106,8 @@ TEST_F(SkinManagerTest, DuplicatedGuidsAndBrokenPackagesAreSkipped) {
     CSkinManager manager;
     manager.Init();
     EXPECT_EQ(names(manager), (std::vector<CString>{u"Default", u"Blue", u"Mine", u"Second", u"Extra"}));
-    EXPECT_TRUE(report().HasText(u"duplicated skin id found - skin not loaded: " +
-                                 folderText(programSkins() / "Copy") + u" guid: {b0000000-0000-0000-0000-000000000000}"));
+    EXPECT_TRUE(report().HasText(u"duplicated skin id found - skin not loaded: " + folderText(programSkins() / "Copy") +
+                                 u" guid: {b0000000-0000-0000-0000-000000000000}"));
     EXPECT_EQ(manager.GetSkins()->GetAt(3)->GetOrigin(), 2);
 }
 
@@ -205,7 +205,8 @@ TEST_F(SkinManagerTest, LaterChoicesSelectForTheNextStart) {
     useDialog(CKilnApp::IDOK, u"{C0000000-0000-0000-0000-000000000000}");
     EXPECT_TRUE(manager.ChooseSkin(true, true, false, false));
     EXPECT_EQ(manager.GetCurrentSkin()->GetName(), u"Default");
-    EXPECT_EQ(manager.GetSkins()->GetSkinState(u"{C0000000-0000-0000-0000-000000000000}"), CSkinArray::SkinStateSelected);
+    EXPECT_EQ(manager.GetSkins()->GetSkinState(u"{C0000000-0000-0000-0000-000000000000}"),
+              CSkinArray::SkinStateSelected);
     EXPECT_EQ(storedSkinValue("Selected"), "Mine");
     useDialog(CKilnApp::IDOK, u"{B0000000-0000-0000-0000-000000000000}");
     EXPECT_TRUE(manager.ChooseSkinAfterDownload(u"Blue"));
@@ -262,7 +263,8 @@ TEST_F(SkinManagerTest, DamagedSkinXmlAfterStartGivesNoDocument) {
 
     fs::remove(path);
     EXPECT_EQ(manager.LoadCurrentSkinXml(version), nullptr);
-    EXPECT_EQ(report().GetEntries().back().text, u"XML Parse Error, document " + ToCString(path.string()) + u", line ?.");
+    EXPECT_EQ(report().GetEntries().back().text,
+              u"XML Parse Error, document " + ToCString(path.string()) + u", line ?.");
 }
 
 TEST_F(SkinManagerTest, DeletingUserSkinsRemovesTheirFolders) {

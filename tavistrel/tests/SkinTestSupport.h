@@ -3,8 +3,8 @@
 #include "kilnsrc/CKilnApp.h"
 #include "kilnsrc/CSkinManager.h"
 #include "kilnsrc/fileHelpers.h"
-#include "kilnsrc/skinImages.h"
 #include "kilnsrc/kilnText.h"
+#include "kilnsrc/skinImages.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +92,7 @@ inline void expectXmllintAccepts(const fs::path& file) {
 }
 
 // A skin folder with its skin.xml and a PNG thumbnail.
-inline fs::path writeSkin(const fs::path& folder, const std::string& xml, bool thumbnail = true,
-                          bool checkXml = true) {
+inline fs::path writeSkin(const fs::path& folder, const std::string& xml, bool thumbnail = true, bool checkXml = true) {
     writeFile(folder / "skin.xml", xml);
     if (thumbnail)
         writeFile(folder / "thumbnail.png", imageMagickPng());
@@ -138,7 +137,8 @@ protected:
     // What the sqlite3 program reads of a "Skin" value.
     std::string storedSkinValue(const std::string& entry) {
         const std::string sql = "select hex(v.data) from key_values v join keys k on v.key = k.id where k.name = "
-                                "'Skin' and v.name = '" + entry + "';";
+                                "'Skin' and v.name = '" +
+                                entry + "';";
         std::string hex = run({"sqlite3", registryPath().string(), sql});
         while (!hex.empty() && (hex.back() == '\n' || hex.back() == '\r'))
             hex.pop_back();
@@ -146,7 +146,7 @@ protected:
         std::string text;
         for (size_t i = 0; i + 4 <= hex.size(); i += 4) {
             const int unit = std::stoi(hex.substr(i, 2), nullptr, 16) | std::stoi(hex.substr(i + 2, 2), nullptr, 16)
-                                                                                << 8;
+                                                                            << 8;
             if (unit == 0)
                 break;
             text += char(unit);

@@ -15,8 +15,7 @@ namespace kiln {
 // Hue in degrees, saturation 0-1, value 0-255; components rounded half up.
 void HsvToRgb(double hue, double saturation, double value, uint8_t& red, uint8_t& green, uint8_t& blue);
 // The colour with its own saturation and value and the new hue.
-void ColouriseColour(int red, int green, int blue, uint8_t& outRed, uint8_t& outGreen, uint8_t& outBlue,
-                     unsigned hue);
+void ColouriseColour(int red, int green, int blue, uint8_t& outRed, uint8_t& outGreen, uint8_t& outBlue, unsigned hue);
 // A new working-format image with every pixel recoloured; the input itself when it is no
 // RGBA image; null for null.
 tessel::P<tessel::gui::IImage> ColouriseImage(unsigned hue, tessel::gui::IImage* image);

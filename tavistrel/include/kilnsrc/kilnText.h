@@ -17,7 +17,9 @@ tessel::String ToTesselString(const CString& text);
 
 // Three-way comparison without regard to case (simple lower-case mapping).
 int CompareNoCase(const CString& a, const CString& b);
-inline bool EqualsNoCase(const CString& a, const CString& b) { return CompareNoCase(a, b) == 0; }
+inline bool EqualsNoCase(const CString& a, const CString& b) {
+    return CompareNoCase(a, b) == 0;
+}
 
 // "%d"
 CString IntToString(int value);

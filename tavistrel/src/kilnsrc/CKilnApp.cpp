@@ -32,14 +32,18 @@ std::string sectionPath(const CString& section) {
 
 } // namespace
 
-CKilnApp::CKilnApp() : m_programFolder(ownFolder()) { g_app = this; }
+CKilnApp::CKilnApp() : m_programFolder(ownFolder()) {
+    g_app = this;
+}
 
 CKilnApp::~CKilnApp() {
     if (g_app == this)
         g_app = nullptr;
 }
 
-CKilnApp* GetApp() { return g_app; }
+CKilnApp* GetApp() {
+    return g_app;
+}
 
 void CKilnApp::SetProgramFolder(const CString& folder) {
     m_programFolder = folder;
@@ -80,8 +84,8 @@ CString CKilnApp::GetProfileString(const CString& section, const CString& entry,
     uint32_t type = 0;
     size_t size = 0;
     const std::string name = ToUtf8(entry);
-    if (registry::queryValue(key, name, &type, nullptr, &size) != 0 || (type != registry::REG_SZ &&
-                                                                        type != registry::REG_EXPAND_SZ))
+    if (registry::queryValue(key, name, &type, nullptr, &size) != 0 ||
+        (type != registry::REG_SZ && type != registry::REG_EXPAND_SZ))
         return defaultValue;
     std::u16string text(size / 2, u'\0');
     size_t room = text.size() * 2;
@@ -133,9 +137,13 @@ int CKilnApp::MessageBox(const CString& text, unsigned style) {
     return IDOK;
 }
 
-wxWindow* CKilnApp::GetMainWnd() { return nullptr; }
+wxWindow* CKilnApp::GetMainWnd() {
+    return nullptr;
+}
 
-CMainMenuController* CKilnApp::GetMainMenuController() { return nullptr; }
+CMainMenuController* CKilnApp::GetMainMenuController() {
+    return nullptr;
+}
 
 tessel::P<CUserSkinTemplate> CKilnApp::GetUserSkinTemplate() const {
     if (m_skinManager)

@@ -26,8 +26,7 @@ CMenuStyle::CMenuStyle() {
         m_sizes[i] = kDefaultSizes[i];
 }
 
-CMenuStyle::CMenuStyle(const CMenuStyle& other)
-    : m_mainMargins(other.m_mainMargins), m_subMargins(other.m_subMargins) {
+CMenuStyle::CMenuStyle(const CMenuStyle& other) : m_mainMargins(other.m_mainMargins), m_subMargins(other.m_subMargins) {
     for (int i = 0; i < 4; ++i)
         m_optionalMargins[i] = other.m_optionalMargins[i];
     for (int k = 0; k < kTextKinds; ++k)

@@ -10,7 +10,9 @@ namespace kiln {
 
 namespace {
 
-CKilnApp& app() { return *GetApp(); }
+CKilnApp& app() {
+    return *GetApp();
+}
 
 } // namespace
 
@@ -23,7 +25,9 @@ bool CSkinArray::Add(const tessel::P<CSkinInfo>& skin) {
     return true;
 }
 
-void CSkinArray::RemoveAll() { m_skins.clear(); }
+void CSkinArray::RemoveAll() {
+    m_skins.clear();
+}
 
 tessel::P<CSkinInfo> CSkinArray::GetAt(int index) const {
     if (index < 0 || size_t(index) >= m_skins.size())
@@ -49,7 +53,9 @@ bool CSkinArray::Contains(const CString& guid) const {
     return false;
 }
 
-tessel::P<CSkinInfo> CSkinArray::GetSkin(const CString& guid) const { return GetAt(FindIndex(guid)); }
+tessel::P<CSkinInfo> CSkinArray::GetSkin(const CString& guid) const {
+    return GetAt(FindIndex(guid));
+}
 
 tessel::P<CSkinInfo> CSkinArray::GetFirstProgramSkin() const {
     for (const tessel::P<CSkinInfo>& skin : m_skins) {
@@ -71,7 +77,9 @@ int CSkinArray::GetSkinState(const CString& guid) const {
     return skin->GetOrigin() != 0 ? SkinStateDeletable : SkinStateProgramSkin;
 }
 
-CString CSkinArray::ReadStoredSkinGuid() { return app().GetProfileString(u"Skin", u"Guid", u""); }
+CString CSkinArray::ReadStoredSkinGuid() {
+    return app().GetProfileString(u"Skin", u"Guid", u"");
+}
 
 bool CSkinArray::StoreSelection(const CString& name, const CString& path, const CString& guid) {
     app().WriteProfileString(u"Skin", u"Selected", name);

@@ -3,8 +3,8 @@
 #include "kilnsrc/CSkinManagerException.h"
 #include "kilnsrc/skinImages.h"
 
-#include <algorithm>
 #include "loadXmlFile.h"
+#include <algorithm>
 
 #include <tinyxml.h>
 
@@ -12,8 +12,8 @@ namespace kiln {
 
 CSkinInfo::CSkinInfo(const CString& folder, const CString& imagesFolder, const CString& thumbnailPath,
                      const CString& name, int userColour, std::string skinXmlPath, int origin, bool fromUserFolder)
-    : m_imagesFolder(imagesFolder), m_name(name), m_userColour(userColour), m_folder(folder),
-      m_origin(origin), m_fromUserFolder(fromUserFolder && origin >= 1), m_skinXmlPath(std::move(skinXmlPath)),
+    : m_imagesFolder(imagesFolder), m_name(name), m_userColour(userColour), m_folder(folder), m_origin(origin),
+      m_fromUserFolder(fromUserFolder && origin >= 1), m_skinXmlPath(std::move(skinXmlPath)),
       m_menuStyles(kMenuStyles) {
     m_thumbnail = loadSkinImage(thumbnailPath);
     m_thumbnailSecond = loadSkinImage(thumbnailPath);

@@ -7,8 +7,8 @@
 #include "tessel/CException.h"
 #include "tessel/IStringLocalizer.h"
 
-#include <algorithm>
 #include "loadXmlFile.h"
+#include <algorithm>
 
 #include <tinyxml.h>
 
@@ -21,7 +21,9 @@ SkinSelectionDlgFactory& selectionDlgFactory() {
     return factory;
 }
 
-CKilnApp& app() { return *GetApp(); }
+CKilnApp& app() {
+    return *GetApp();
+}
 
 const CString kNoSkinsKey = u"CSkinManager.NoSkinError";
 const CString kNoSkinsText = u"No Skins found. Please reinstall the program.";
@@ -343,8 +345,7 @@ void CSkinManager::ReadHorizontalMenuStyle(const TiXmlElement* element, CSkinInf
         skin.KeepMenuElement(3, element);
 }
 
-void CSkinManager::ReadMenuTextStyles(const TiXmlElement* fonts, const TiXmlElement* colours, int id,
-                                      CSkinInfo& skin) {
+void CSkinManager::ReadMenuTextStyles(const TiXmlElement* fonts, const TiXmlElement* colours, int id, CSkinInfo& skin) {
     const char* kinds[] = {"title", "text", "category", "notification"};
     for (int kind = 0; kind < 4; ++kind)
         ReadMenuTextStates(child(fonts, kinds[kind]), child(colours, kinds[kind]), id, kind, skin);
@@ -401,8 +402,8 @@ bool CSkinManager::ChooseSkin(bool showAlways, bool withManagementButtons, bool 
     app().LoadModule(6, 1);
     const CString previous = m_skins->GetCurrentGuid();
     std::unique_ptr<ISkinSelectionDlg> dialog = createSelectionDlg(openDownloadPage);
-    const bool listed = dialog ? dialog->SetSkinList(m_skins, withManagementButtons, true, true)
-                               : m_skins->GetCount() > 0;
+    const bool listed =
+        dialog ? dialog->SetSkinList(m_skins, withManagementButtons, true, true) : m_skins->GetCount() > 0;
     if (!listed) {
         showNoSkinsMessage();
         return false;
@@ -449,7 +450,9 @@ bool CSkinManager::ChooseSkinAfterDownload(const CString& preselect) {
 
 // ---- the current skin
 
-tessel::P<CSkinInfo> CSkinManager::GetCurrentSkin() const { return m_skins->GetCurrentSkin(); }
+tessel::P<CSkinInfo> CSkinManager::GetCurrentSkin() const {
+    return m_skins->GetCurrentSkin();
+}
 
 const AnimationSettings* CSkinManager::GetAnimationSettings(const CString& name) {
     tessel::P<CSkinInfo> skin = GetCurrentSkin();

@@ -19,11 +19,16 @@ CSkinManagerException::~CSkinManagerException() = default;
 
 CString CSkinManagerException::KindName(int kind) {
     switch (kind) {
-    case 1: return u"NoSkinsFound";
-    case 2: return u"DefaultSkinNotInstalled";
-    case 3: return u"XMLError";
-    case 4: return u"TooMuchSkinsFound";
-    default: return u"Unknown";
+    case 1:
+        return u"NoSkinsFound";
+    case 2:
+        return u"DefaultSkinNotInstalled";
+    case 3:
+        return u"XMLError";
+    case 4:
+        return u"TooMuchSkinsFound";
+    default:
+        return u"Unknown";
     }
 }
 

@@ -18,8 +18,8 @@ void CUserSkinTemplate::Read() {
     if (!loadXmlFile(document, NativePath(path)))
         throw CSkinManagerException(3, u"could not open the user skin template", path);
     TiXmlElement* root = document.RootElement();
-    TiXmlElement* list = root && std::string(root->Value()) == "userskin" ? root->FirstChildElement("filelist")
-                                                                           : nullptr;
+    TiXmlElement* list =
+        root && std::string(root->Value()) == "userskin" ? root->FirstChildElement("filelist") : nullptr;
     if (!list)
         throw CSkinManagerException(3, u"user skin template wrong format", path);
     std::vector<Entry> entries;

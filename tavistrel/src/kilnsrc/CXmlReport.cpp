@@ -8,11 +8,17 @@
 
 namespace kiln {
 
-void CXmlReport::addTextW(const CString& text) { add(EntryKind::Info, text); }
+void CXmlReport::addTextW(const CString& text) {
+    add(EntryKind::Info, text);
+}
 
-void CXmlReport::addError(const std::string& text) { add(EntryKind::Error, ToCString(text)); }
+void CXmlReport::addError(const std::string& text) {
+    add(EntryKind::Error, ToCString(text));
+}
 
-void CXmlReport::addErrorW(const CString& text) { add(EntryKind::Error, text); }
+void CXmlReport::addErrorW(const CString& text) {
+    add(EntryKind::Error, text);
+}
 
 void CXmlReport::addExceptionOf(const CExceptionBase& exception) {
     add(EntryKind::Error, exception.GetErrorElement().ToXml());
@@ -38,9 +44,9 @@ void CXmlReport::Clear() {
 }
 
 void CXmlReport::add(EntryKind kind, const CString& text) {
-    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_entries.push_back({kind, now, text});

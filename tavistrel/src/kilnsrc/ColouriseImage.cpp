@@ -17,7 +17,9 @@ uint8_t clamped(double component) {
     return component >= 255.0 ? 255 : uint8_t(int(component));
 }
 
-uint8_t rounded(double component) { return clamped(component + 0.5); }
+uint8_t rounded(double component) {
+    return clamped(component + 0.5);
+}
 
 // Saturation and value of a colour as ColouriseColour defines them.
 void saturationAndValue(int red, int green, int blue, double& saturation, double& value) {
@@ -43,20 +45,31 @@ void HsvToRgb(double hue, double saturation, double value, uint8_t& red, uint8_t
     double r, g, b;
     // Hues of 360 degrees and more (and below 0) take the last case.
     switch (h >= 0.0 && h < 6.0 ? int(i) : 6) {
-    case 0: r = value, g = t, b = p; break;
-    case 1: r = q, g = value, b = p; break;
-    case 2: r = p, g = value, b = t; break;
-    case 3: r = p, g = q, b = value; break;
-    case 4: r = t, g = p, b = value; break;
-    default: r = value, g = p, b = q; break;
+    case 0:
+        r = value, g = t, b = p;
+        break;
+    case 1:
+        r = q, g = value, b = p;
+        break;
+    case 2:
+        r = p, g = value, b = t;
+        break;
+    case 3:
+        r = p, g = q, b = value;
+        break;
+    case 4:
+        r = t, g = p, b = value;
+        break;
+    default:
+        r = value, g = p, b = q;
+        break;
     }
     red = rounded(r);
     green = rounded(g);
     blue = rounded(b);
 }
 
-void ColouriseColour(int red, int green, int blue, uint8_t& outRed, uint8_t& outGreen, uint8_t& outBlue,
-                     unsigned hue) {
+void ColouriseColour(int red, int green, int blue, uint8_t& outRed, uint8_t& outGreen, uint8_t& outBlue, unsigned hue) {
     double saturation;
     double value;
     saturationAndValue(red, green, blue, saturation, value);
@@ -77,7 +90,8 @@ tessel::P<tessel::gui::IImage> ConvertToRgba32(tessel::gui::IImage* image) {
     tessel::P<tessel::gui::IRGBAPixelFormat> format = rgba->getRGBAPixelFormat();
     if (format && WorkingPixelFormat().equals(*format))
         return image;
-    tessel::P<tessel::gui::CRGBAPixelFormat> working = tessel::make<tessel::gui::CRGBAPixelFormat>(WorkingPixelFormat());
+    tessel::P<tessel::gui::CRGBAPixelFormat> working =
+        tessel::make<tessel::gui::CRGBAPixelFormat>(WorkingPixelFormat());
     tessel::P<tessel::gui::IImageScan> scan = image->createScan(working.get(), nullptr, false, nullptr);
     return tessel::make<tessel::gui::CRGBAImage>(scan.get(), WorkingPixelFormat());
 }
