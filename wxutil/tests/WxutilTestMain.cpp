@@ -1,7 +1,9 @@
 #include "tessel/CGlobalObjFactory.h"
+#include "tessel/gui/services.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/init.h>
 
 #include <cstdio>
@@ -18,6 +20,9 @@ int main(int argc, char** argv) {
         wxEntryCleanup();
         return 1;
     }
+    // As a wx editor starts: the image area's services and wx's image handlers.
+    tessel::gui::registerServices();
+    wxInitAllImageHandlers();
     const int result = RUN_ALL_TESTS();
     // The wx locale the language manager holds goes while wx still runs.
     tessel::CGlobalObjFactory::getInstance()->clear();
