@@ -1,5 +1,6 @@
 #include "tessel/CGlobalObjFactory.h"
 #include "tessel/gui/services.h"
+#include "wxutil/CAppBase.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -8,10 +9,20 @@
 
 #include <cstdio>
 
+namespace {
+
+// The tests run inside an application of the system's own kind.
+class TestApp : public wxutil::CAppBase {
+public:
+    bool OnInit() override { return true; }
+};
+
+} // namespace
+
 // The tests need a running wx GUI application; without a display they cannot start.
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    wxApp::SetInstance(new wxApp);
+    wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "wxWidgets could not start; run under xvfb-run\n");
         return 1;

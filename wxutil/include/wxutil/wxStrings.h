@@ -12,6 +12,8 @@ namespace wxutil {
 tessel::String toTesselString(const wxString& text);
 // A tessel String as a wx text.
 wxString toWx(const tessel::String& text);
+// A wx text as UTF-16.
+std::u16string toU16(const wxString& text);
 // A wx text as UTF-8 bytes.
 std::string toUtf8(const wxString& text);
 

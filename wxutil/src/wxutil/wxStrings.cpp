@@ -12,6 +12,21 @@ tessel::String toTesselString(const wxString& text) {
 
 wxString toWx(const tessel::String& text) { return tessel::toWxString(text); }
 
+std::u16string toU16(const wxString& text) {
+    std::u16string result;
+    result.reserve(text.length());
+    for (wxUniChar c : text) {
+        const char32_t code = c.GetValue();
+        if (code >= 0x10000) {
+            result += char16_t(0xD800 + ((code - 0x10000) >> 10));
+            result += char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            result += char16_t(code);
+        }
+    }
+    return result;
+}
+
 std::string toUtf8(const wxString& text) {
     const wxScopedCharBuffer utf8 = text.utf8_str();
     return std::string(utf8.data(), utf8.length());
