@@ -19,11 +19,13 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/settings.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -312,4 +314,22 @@ TEST(Bitmaps, RoundedCornersAreTransparent) {
     EXPECT_EQ(result.GetAlpha(0, 0), 0);
     EXPECT_EQ(result.GetAlpha(20, 20), 255);
     EXPECT_EQ(result.GetGreen(20, 20), 200);
+}
+
+TEST(Bitmaps, ProgramIconIsThePngBesideTheProgram) {
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "icon");
+    setProgramIcon(frame); // no icon file: the window keeps its icon
+    EXPECT_FALSE(frame->GetIcon().IsOk());
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    const std::string icon = std::string(self, size_t(length)) + ".png";
+    wxImage image(32, 32);
+    image.SetRGB(wxRect(0, 0, 32, 32), 0, 0, 200);
+    ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(icon), wxBITMAP_TYPE_PNG));
+    setProgramIcon(frame);
+    std::filesystem::remove(icon);
+    ASSERT_TRUE(frame->GetIcon().IsOk());
+    EXPECT_EQ(frame->GetIcon().GetWidth(), 32);
+    frame->Destroy();
 }
