@@ -208,3 +208,26 @@ TEST(DCHelper, RealFontsMeasureOnTheOwnDC) {
         dark += image.GetData()[3 * i] < 128;
     EXPECT_GT(dark, 20);
 }
+
+TEST(DCHelper, StyledRunDecoratesAndRestoresTheDC) {
+    tessel::P<FixedWidthHelper> helper = tessel::make<FixedWidthHelper>();
+    wxBitmap bitmap(100, 40, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetTextForeground(*wxBLUE);
+    const int mode = dc.GetBackgroundMode();
+    tessel::P<CDCStyleItem> item = tessel::make<CDCStyleItem>(0, -1);
+    item->setFlags(CDCStyleItem::UNDERLINE | CDCStyleItem::STRIKE_THROUGH);
+    item->setTextColour(*wxGREEN);
+    item->setBackgroundColour(*wxBLACK);
+    EXPECT_EQ(helper->drawStyledRun(dc, "abc", 5, 5, *item, false), wxSize(30, 20));
+    EXPECT_EQ(dc.GetTextForeground(), *wxBLUE);
+    EXPECT_EQ(dc.GetBackgroundMode(), mode);
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    EXPECT_EQ(wxColour(image.GetRed(10, 24), image.GetGreen(10, 24), image.GetBlue(10, 24)), *wxRED); // underline
+    EXPECT_EQ(wxColour(image.GetRed(10, 16), image.GetGreen(10, 16), image.GetBlue(10, 16)), *wxRED); // strike
+    EXPECT_EQ(wxColour(image.GetRed(10, 10), image.GetGreen(10, 10), image.GetBlue(10, 10)), *wxWHITE);
+    EXPECT_EQ(wxColour(image.GetRed(40, 24), image.GetGreen(40, 24), image.GetBlue(40, 24)), *wxWHITE);
+}
