@@ -283,9 +283,22 @@ TEST(Bitmaps, TextBitmapsHaveHardEdgesAndGlow) {
         alphas.insert(image.GetAlpha()[i]);
     EXPECT_EQ(alphas, (std::set<int>{0, 200}));
 
+    std::unique_ptr<wxBitmap> plain(makeTextBitmap(font, *wxRED, 255, "Ab"));
     std::unique_ptr<wxBitmap> outlined(makeOutlinedTextBitmap(font, 255, "Ab"));
     ASSERT_TRUE(outlined && outlined->IsOk());
-    EXPECT_EQ(outlined->GetWidth(), text->GetWidth() + 2 - (text->GetWidth() - outlined->GetWidth() + 2));
+    EXPECT_EQ(outlined->GetSize(), plain->GetSize() + wxSize(2, 2));
+    // Grey outline around black text, both fully opaque.
+    const wxImage edges = outlined->ConvertToImage();
+    int outline = 0, ink = 0;
+    for (int y = 0; y < edges.GetHeight(); ++y)
+        for (int x = 0; x < edges.GetWidth(); ++x) {
+            if (edges.GetAlpha(x, y) != 255)
+                continue;
+            outline += edges.GetRed(x, y) == 200 && edges.GetGreen(x, y) == 200;
+            ink += edges.GetRed(x, y) == 0 && edges.GetGreen(x, y) == 0;
+        }
+    EXPECT_GT(outline, 10);
+    EXPECT_GT(ink, 10);
 
     wxBitmap* textBitmap = nullptr;
     wxBitmap* glowBitmap = nullptr;
