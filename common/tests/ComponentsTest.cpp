@@ -84,6 +84,10 @@ TEST(NumericTextCtrl, NormalisesProgramTextsAndRefusesKeys) {
     control->setIntegerOnly(true);
     control->SetValue("12.7");
     EXPECT_EQ(control->GetValue(), "12");
+    control->SetValue("99999999999");
+    EXPECT_EQ(control->GetValue(), "2147483647");
+    control->SetValue("-99999999999999999999999");
+    EXPECT_EQ(control->GetValue(), "-2147483648");
 
     control->setIntegerOnly(false);
     control->setRange(100, 0);

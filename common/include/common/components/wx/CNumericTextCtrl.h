@@ -21,7 +21,8 @@ SNumericKeyDecision decideNumericKey(int keyCode, bool shift, bool control, wxUn
                                      bool bellOnError);
 
 // Reads a number as the C library's prefix conversions do: the number at the start of
-// the text, 0 without one. False only for a value out of range.
+// the text, 0 without one. Integers beyond 32 bits are clamped; false only for a double
+// out of range.
 bool parseNumericText(const wxString& text, bool integerOnly, double& value);
 
 // A text control that accepts only numbers within a range, key by key.

@@ -48,12 +48,14 @@ bool parseNumericText(const wxString& text, bool integerOnly, double& value) {
     }
     value = 0;
     if (integerOnly) {
-        long long number = 0;
+        // Too many digits read as the largest value of their sign, as the C library does.
+        unsigned long long number = 0;
         const auto [stop, error] = std::from_chars(p, end, number);
         (void)stop;
-        if (error == std::errc::result_out_of_range || number > 2147483647LL + (negative ? 1 : 0))
-            return false;
-        value = double(negative ? -number : number);
+        const unsigned long long limit = negative ? 2147483648ULL : 2147483647ULL;
+        if (error == std::errc::result_out_of_range || number > limit)
+            number = limit;
+        value = negative ? -double(number) : double(number);
         return true;
     }
     double number = 0;
