@@ -1,0 +1,5 @@
+#include "audiotools/audiotools.h"
+
+#include <gtest/gtest.h>
+
+TEST(AudioToolsTest, Placeholder) {}

@@ -1,0 +1,5 @@
+#include "wmf/wmf.h"
+
+#include <gtest/gtest.h>
+
+TEST(WmfTest, Placeholder) {}
