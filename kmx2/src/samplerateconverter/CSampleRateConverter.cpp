@@ -374,21 +374,9 @@ P<audio::IAudioChunk> CSampleRateConverter::convert(const void* data, int32_t si
     m_pendingBlocks = std::move(blocks);
     m_consumedBytes.resize(size_t(m_targetChannels), 0);
 
-    // Feed the filter no more than it can turn into the frames one call may hand out; the
-    // rest waits in the pending blocks.
-    const int32_t available = channelBytes / 2;
-    int32_t fed = available;
-    if (swr_get_out_samples(m_resampler, fed) > kMaxOutputFrames) {
-        int32_t low = 0, high = available;
-        while (low < high) {
-            const int32_t middle = low + (high - low + 1) / 2;
-            if (swr_get_out_samples(m_resampler, middle) <= kMaxOutputFrames)
-                low = middle;
-            else
-                high = middle - 1;
-        }
-        fed = low;
-    }
+    // The filter takes all input; what it cannot hand out within the cap it keeps for the
+    // next call, ahead of that call's input.
+    const int32_t fed = channelBytes / 2;
     const int32_t room = std::max(0, std::min(kMaxOutputFrames, swr_get_out_samples(m_resampler, fed)));
     P<tessel::IMemoryBlock> planes = m_memoryManager->allocate(checkedSize(int64_t(room) * 2 * m_targetChannels));
     static const int16_t kNothing = 0;
