@@ -26,6 +26,27 @@ inline float sampleAt(const uint8_t* p, int32_t width) {
     return float(int16_t(uint16_t(p[width - 2] | (p[width - 1] << 8)))) / 32768.0f;
 }
 
+// Vorbis orders surround channels left, centre, right, surrounds, then low frequencies; our
+// PCM has left, right, centre, low frequencies, surrounds.
+int32_t sourceChannel(int32_t vorbisChannel, int32_t channels) {
+    static const int32_t kThree[] = {0, 2, 1};
+    static const int32_t kFive[] = {0, 2, 1, 3, 4};
+    static const int32_t kSix[] = {0, 2, 1, 4, 5, 3};
+    static const int32_t kEight[] = {0, 2, 1, 4, 5, 6, 7, 3};
+    switch (channels) {
+    case 3:
+        return kThree[vorbisChannel];
+    case 5:
+        return kFive[vorbisChannel];
+    case 6:
+        return kSix[vorbisChannel];
+    case 8:
+        return kEight[vorbisChannel];
+    default:
+        return vorbisChannel;
+    }
+}
+
 } // namespace
 
 COGGFormat::COGGFormat(common::IKMXContext* context, const String& pluginName, const String& uriText,
@@ -134,7 +155,7 @@ void COGGFormat::writeAudioChunk(audio::IAudioChunk* chunk) {
     const uint8_t* data = chunk->getData();
     for (int32_t c = 0; c < m_channels; ++c) {
         float* buffer = buffers[c];
-        const uint8_t* in = data + c * m_bytesPerSample;
+        const uint8_t* in = data + sourceChannel(c, m_channels) * m_bytesPerSample;
         for (int32_t f = 0; f < frames; ++f, in += stride)
             buffer[f] = sampleAt(in, m_bytesPerSample);
     }
