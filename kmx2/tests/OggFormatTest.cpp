@@ -107,6 +107,14 @@ TEST(VorbisFormatTest, FilesDecodeWithEveryChannelAndTheIdentificationPageFirst)
         EXPECT_EQ(pages[0].packets[0].size(), 30u);
         EXPECT_EQ(std::string(pages[0].packets[0].begin() + 1, pages[0].packets[0].begin() + 7), "vorbis");
         EXPECT_EQ(pages[0].packets[0][11], c.channels);
+        // Without a bit rate or quality the writer encodes at quality 1.0, libvorbis's top
+        // (about 500 kbit/s nominal for 44.1 kHz stereo); managed mode states its one rate.
+        if (c.bitRate == -2 && c.channels == 2) {
+            EXPECT_NEAR(double(le32(pages[0].packets[0], 20)), 500000.0, 1000.0);
+        }
+        if (c.bitRate == 20000) {
+            EXPECT_EQ(le32(pages[0].packets[0], 20), 30000u);
+        }
         EXPECT_EQ(pages.back().flags & 4, 4);
         if (!haveTool("oggdec"))
             continue;
