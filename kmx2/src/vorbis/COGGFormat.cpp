@@ -156,8 +156,13 @@ void COGGFormat::writeAudioChunk(audio::IAudioChunk* chunk) {
     for (int32_t c = 0; c < m_channels; ++c) {
         float* buffer = buffers[c];
         const uint8_t* in = data + sourceChannel(c, m_channels) * m_bytesPerSample;
-        for (int32_t f = 0; f < frames; ++f, in += stride)
-            buffer[f] = sampleAt(in, m_bytesPerSample);
+        if (m_bytesPerSample == 2) {
+            for (int32_t f = 0; f < frames; ++f, in += stride)
+                buffer[f] = float(int16_t(uint16_t(in[0] | (in[1] << 8)))) * (1.0f / 32768.0f);
+        } else {
+            for (int32_t f = 0; f < frames; ++f, in += stride)
+                buffer[f] = sampleAt(in, m_bytesPerSample);
+        }
     }
     vorbis_analysis_wrote(&m_dsp, frames);
     flushPackets();
