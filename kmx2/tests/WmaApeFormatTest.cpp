@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 using namespace kmx2test;
 using kmx2::audio::CKMXContextAudio;
 using kmx2::audio::IKMXContextAudio;
@@ -197,8 +199,18 @@ TEST(WmaFormatTest, FilesAreWmav2InAsfOfTheirLength) {
 
 TEST(WmaFormatTest, AFolderWithoutWriteAccessIsRefused) {
     CScratch scratch;
+    // Root passes every permission check; a folder of sysfs refuses even root.
     fs::path file = "/sys/kmx2-refused.wma";
-    if (geteuid() != 0) {
+    if (geteuid() == 0) {
+        const int probe = open(file.c_str(), O_WRONLY | O_CREAT, 0600);
+        const int error = errno;
+        if (probe >= 0) {
+            close(probe);
+            unlink(file.c_str());
+        }
+        if (probe >= 0 || error != EACCES)
+            GTEST_SKIP() << "no folder refuses root here";
+    } else {
         fs::create_directory(scratch.file("locked"));
         fs::permissions(scratch.file("locked"), fs::perms::owner_read | fs::perms::owner_exec);
         file = scratch.file("locked/refused.wma");

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cmath>
 #include <cstdlib>
@@ -92,9 +96,23 @@ TEST(WmfTest, TheWriterChecksItsOrderAndReportsFileErrors) {
     wrong.bitsPerSample = 8;
     EXPECT_EQ(writer->setInputFormat(0, wrong), E_INVALIDARG);
     EXPECT_EQ(writer->setOutputFilename("/no/such/folder/x.wma"), fromErrno(ENOENT));
-    if (geteuid() == 0) {
-        EXPECT_EQ(writer->setOutputFilename("/sys/refused.wma"), E_ACCESSDENIED);
+    // A folder without write access: one of our own, or for root a sysfs folder (where that refuses).
+    char pattern[] = "/tmp/wmf-locked-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    chmod(pattern, 0500);
+    std::string refused = std::string(pattern) + "/x.wma";
+    if (geteuid() == 0)
+        refused = "/sys/refused.wma";
+    const int probe = open(refused.c_str(), O_WRONLY | O_CREAT, 0600);
+    const int error = errno;
+    if (probe >= 0) {
+        close(probe);
+        unlink(refused.c_str());
+    } else if (error == EACCES) {
+        EXPECT_EQ(writer->setOutputFilename(refused), E_ACCESSDENIED);
     }
+    chmod(pattern, 0700);
+    rmdir(pattern);
 }
 
 TEST(WmfTest, AWrittenFileHoldsItsAudio) {
