@@ -92,6 +92,9 @@ TEST(NormalizerTest, WithoutTheAudioToolsInitFails) {
     EXPECT_FALSE(handler->isLoaded());
     EXPECT_THROW(handler->convertDeltaDBValue(0.0), kmx2::common::CKMXError);
     EXPECT_THROW(handler->createEqualizer(), kmx2::common::CKMXError);
+    // A name that would lead out of the program's folder loads nothing.
+    CAudioToolsHandler::setLibraryFileName(u"../bin/audiotools.so");
+    EXPECT_FALSE(tessel::make<CAudioToolsHandler>()->isLoaded());
 }
 
 TEST(NormalizerTest, TheHandlerReachesTheLibrarysExports) {

@@ -6,6 +6,7 @@
 #include "tessel/IDynamicLibraryLoader.h"
 #include "tessel/IString.h"
 #include "tessel/ISystem.h"
+#include "tessel/stringConv.h"
 
 #include <mutex>
 
@@ -36,7 +37,17 @@ CAudioToolsHandler::CAudioToolsHandler() {
     P<tessel::IURI> folder = program ? program->getFolder() : nullptr;
     if (!folder)
         return;
-    tessel::CURI file(*folder, tessel::CURI(getLibraryFileName()));
+    // Only a plain file name, so the library always comes from the program's own folder.
+    const String name = getLibraryFileName();
+    const String wide = tessel::toUTF16(name);
+    const char16_t* chars = reinterpret_cast<const char16_t*>(wide->getData());
+    const int32_t length = wide->getByteLength() / 2;
+    for (int32_t i = 0; i < length; ++i)
+        if (chars[i] == u'/' || chars[i] == u'\\')
+            return;
+    if (length == 0 || (length <= 2 && chars[0] == u'.'))
+        return;
+    tessel::CURI file(*folder, tessel::CURI(name));
     const String path = tessel::getSystem()->toNativePath(file, false);
     if (path->isEmpty())
         return;
