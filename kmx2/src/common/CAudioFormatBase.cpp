@@ -1,5 +1,6 @@
 #include "kmx2/common/CAudioFormatBase.h"
 
+#include "kmx2/common/CKMXError.h"
 #include "tessel/CStringFormat.h"
 #include "tessel/CURI.h"
 #include "tessel/IStreamManager.h"
@@ -54,6 +55,34 @@ void CAudioFormatBase::logOpening(const String& format) {
 P<tessel::ISeekableIOStream> CAudioFormatBase::openOutputStream() {
     return tessel::getStreamManager()->createSeekableIOStream(*m_uri, tessel::eShareExclusive, tessel::eCreateAlways,
                                                               false);
+}
+
+void CAudioFormatBase::writeOutput(tessel::IIOStream* stream, const void* data, int32_t size, const char16_t* writer) {
+    if (!stream)
+        failWriting(writer, u"no output stream");
+    try {
+        stream->write(data, size);
+    } catch (const CKMXError&) {
+        throw;
+    } catch (const tessel::CException& error) {
+        failWriting(writer, error.getMessage());
+    }
+}
+
+void CAudioFormatBase::closeOutput(tessel::IStreamBase* stream, const char16_t* writer) {
+    try {
+        stream->close();
+    } catch (const CKMXError&) {
+        throw;
+    } catch (const tessel::CException& error) {
+        failWriting(writer, error.getMessage());
+    }
+}
+
+void CAudioFormatBase::failWriting(const char16_t* writer, const String& reason) {
+    tessel::CStringFormat text(u"%s: error writing %s\n%s");
+    text.pushString(String(writer)).pushString(m_uri->toString()).pushString(reason);
+    throw CKMXError(text.getString());
 }
 
 } // namespace kmx2::common

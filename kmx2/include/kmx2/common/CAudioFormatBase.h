@@ -32,6 +32,13 @@ protected:
     // The output file as a new read/write stream, not shared, created or truncated; the
     // stream manager's error when it cannot be opened.
     tessel::P<tessel::ISeekableIOStream> openOutputStream();
+    // Writes all bytes to the output; a failing stream (a full disk) becomes CKMXError
+    // "<writer>: error writing %s\n<reason>", so no damaged file passes for a good one.
+    void writeOutput(tessel::IIOStream* stream, const void* data, int32_t size, const char16_t* writer);
+    // Closes the output the same way.
+    void closeOutput(tessel::IStreamBase* stream, const char16_t* writer);
+    // The CKMXError "<writer>: error writing %s\n<reason>" for the URI.
+    [[noreturn]] void failWriting(const char16_t* writer, const tessel::String& reason);
 
     tessel::P<IKMXContext> m_context;
     tessel::String m_pluginName;
