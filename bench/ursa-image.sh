@@ -29,15 +29,21 @@ for i in range(files):
 PY
 sync
 
-echo "xorriso -as mkisofs -J -R:"
-start=$(date +%s.%N)
-xorriso -as mkisofs -quiet -J -R -o "$work/xorriso.iso" "$work/tree" 2>/dev/null
-end=$(date +%s.%N)
-awk -v s="$start" -v e="$end" -v b="$(stat -c %s "$work/xorriso.iso")" \
-    'BEGIN { printf "  %.2f s, %.1f MB/s, %.0f bytes\n", e - s, b / 1e6 / (e - s), b }'
-rm -f "$work/xorriso.iso"
-sync
+# Each tool runs twice, alternating, so both read the tree from the same warm cache; the
+# image is removed between runs.
+for round in 1 2; do
+    echo "round $round: xorriso -as mkisofs -J -R:"
+    start=$(date +%s.%N)
+    xorriso -as mkisofs -quiet -J -R -o "$work/xorriso.iso" "$work/tree" 2>/dev/null
+    end=$(date +%s.%N)
+    awk -v s="$start" -v e="$end" -v b="$(stat -c %s "$work/xorriso.iso")" \
+        'BEGIN { printf "  %.2f s, %.1f MB/s, %.0f bytes\n", e - s, b / 1e6 / (e - s), b }'
+    rm -f "$work/xorriso.iso"
+    sync
 
-echo "engine (populate, lay out, write through the image-file recorder):"
-printf '  '
-"$driver" "$engine" "$work/tree" "$work/engine.iso"
+    echo "round $round: engine (populate, lay out, write through the image-file recorder):"
+    printf '  '
+    "$driver" "$engine" "$work/tree" "$work/engine.iso"
+    rm -f "$work/engine.iso"
+    sync
+done

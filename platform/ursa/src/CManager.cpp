@@ -5,6 +5,7 @@
 #include "CStreams.h"
 #include "CEngineCore.h"
 #include "CWriter.h"
+#include "CProjectTools.h"
 
 #include <atomic>
 
@@ -78,6 +79,10 @@ public:
         }
         if (out && id == 91) {
             *out = createEmbeddedBrowser();
+            return true;
+        }
+        if (out && id == 94) {
+            *out = createFilesystemFactory();
             return true;
         }
         if (out && id == 19) {

@@ -5,6 +5,7 @@
 #include "CEngineCore.h"
 #include "CEngineObjects.h"
 #include "CImageBuilder.h"
+#include "CProjectTools.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -450,57 +451,6 @@ IDataProject* projectFromDocument(const std::string& text) {
     return project.detach();
 }
 
-namespace {
-
-bool importFolder(IEntryLister* lister, IProjectFolderNode* folder, int depth) {
-    if (depth > kMaxDepth || !lister->Start())
-        return false;
-    while (lister->Next()) {
-        CPtr<IEntryNode> entry(lister->GetEntryNode());
-        if (!entry)
-            continue;
-        CPtr<IString> name(entry->GetName());
-        CPtr<IString> uri(entry->GetUri());
-        CPtr<IProjectNode> existing;
-        {
-            CPtr<IEnum> children(folder->EnumerateChildren(eEnumProjectNodes));
-            while (children && children->HasMore() && !existing) {
-                CPtr<IProjectNode> child(static_cast<IProjectNode*>(children->Next(60)));
-                CPtr<IString> childName(child ? child->GetName() : nullptr);
-                if (child && textOf(childName.get()) == textOf(name.get()))
-                    existing = child;
-            }
-        }
-        EngineTime times[3];
-        for (int kind = 0; kind < 3; ++kind)
-            entry->GetTime(&times[kind], kind);
-        if (lister->IsFolder()) {
-            CPtr<IProjectFolderNode> sub;
-            if (existing && existing->GetKind() == eNodeKindFolder)
-                sub = CPtr<IProjectFolderNode>(queryInterface<IProjectFolderNode>(existing.get(), 61));
-            else if (!existing)
-                sub = CPtr<IProjectFolderNode>(folder->CreateFolderNode(name.get(), name.get(), uri.get()));
-            if (!sub)
-                continue;
-            if (!existing)
-                for (int kind = 0; kind < 3; ++kind)
-                    sub->SetTime(kind, &times[kind]);
-            CPtr<IEntryLister> subLister(lister->GetSubLister());
-            if (!subLister || !importFolder(subLister.get(), sub.get(), depth + 1))
-                return false;
-        } else if (!existing) {
-            CPtr<IProjectFileNode> file(folder->CreateFileNode(name.get(), name.get(), uri.get(), entry->GetSize()));
-            if (file)
-                for (int kind = 0; kind < 3; ++kind)
-                    file->SetTime(kind, &times[kind]);
-        }
-    }
-    lister->End();
-    return true;
-}
-
-} // namespace
-
 bool importImageSession(IDataProject* project, const std::string& imageUri) {
     if (!project)
         return false;
@@ -518,7 +468,8 @@ bool importImageSession(IDataProject* project, const std::string& imageUri) {
     }
     CPtr<IDataComponent> data(project->GetDataComponent());
     CPtr<IProjectFolderNode> root(data->GetRootNode());
-    return importFolder(lister.get(), root.get(), 0);
+    CPtr<IFolderPopulator> populator(createFolderPopulator(nullptr));
+    return populator->Populate(root.get(), lister.get(), eFolderPopulatorRecurse, nullptr);
 }
 
 ISerializer* createSerializer() {

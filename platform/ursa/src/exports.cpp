@@ -6,6 +6,7 @@
 #include "CImageBuilder.h"
 #include "CManager.h"
 #include "CPopulate.h"
+#include "CProjectTools.h"
 #include "CSerializer.h"
 #include "CWriter.h"
 
@@ -295,20 +296,20 @@ URSA_EXPORT bool URSA_Project_CreateSimpleVideoProject(int32_t, IInterface** out
 URSA_EXPORT IPopulateDirectory* URSA_CreatePopulateDirectory(IManager*) {
     return createPopulateDirectory();
 }
-URSA_EXPORT IInterface* URSA_CreateSearchDirectory(IManager*) {
-    return notSupported<IInterface*>(nullptr);
+URSA_EXPORT ISearchDirectory* URSA_CreateSearchDirectory(IManager*) {
+    return createSearchDirectory();
 }
 URSA_EXPORT INameConverter* URSA_CreateNameConverterStandard(uint32_t flags) {
     return new CNameConverter(flags);
 }
-URSA_EXPORT bool URSA_Project_CreateFolderPopulator(INameConverter*, int32_t, IInterface** out) {
-    return handOut<IInterface>(notSupported<IInterface*>(nullptr), out);
+URSA_EXPORT bool URSA_Project_CreateFolderPopulator(INameConverter* converter, int32_t, IFolderPopulator** out) {
+    return handOut(createFolderPopulator(converter), out);
 }
-URSA_EXPORT bool URSA_Project_CreateNodeSourceChecker(int32_t, IInterface** out) {
-    return handOut<IInterface>(notSupported<IInterface*>(nullptr), out);
+URSA_EXPORT bool URSA_Project_CreateNodeSourceChecker(int32_t interfaceNumber, INodeSourceChecker** out) {
+    return handOut(interfaceNumber == 118 ? createNodeSourceChecker() : nullptr, out);
 }
-URSA_EXPORT IInterface* URSA_CreateFilesystemCopy(int32_t) {
-    return notSupported<IInterface*>(nullptr);
+URSA_EXPORT IFilesystemCopy* URSA_CreateFilesystemCopy(int32_t) {
+    return createFilesystemCopy();
 }
 
 // --- creators, writer, options, serializer

@@ -6,6 +6,7 @@
 #include "ursa/IManager.h"
 #include "ursa/IPopulateDirectory.h"
 #include "ursa/IProject.h"
+#include "ursa/IProjectTools.h"
 #include "ursa/IWriter.h"
 
 #include <cstdint>
@@ -53,4 +54,9 @@ typedef ursa::IString* (*URSA_GetStringFromDiscType_t)(int32_t type);
 typedef int64_t (*URSA_GetMaximumDiscCapacity_t)(int32_t type, int64_t hint);
 typedef double (*URSA_KBSSpeedToXSpeed_t)(int32_t type, int32_t kbs);
 typedef bool (*URSA_CanDiscTypeBeFinalized_t)(int32_t type);
+typedef ursa::ISearchDirectory* (*URSA_CreateSearchDirectory_t)(ursa::IManager* manager);
+typedef bool (*URSA_Project_CreateFolderPopulator_t)(ursa::INameConverter* converter, int32_t flags,
+                                                     ursa::IFolderPopulator** out);
+typedef bool (*URSA_Project_CreateNodeSourceChecker_t)(int32_t interfaceNumber, ursa::INodeSourceChecker** out);
+typedef ursa::IFilesystemCopy* (*URSA_CreateFilesystemCopy_t)(int32_t argument);
 }
