@@ -648,7 +648,8 @@ bool writeSession(CJobReporter& reporter, const std::string& writePath, int64_t 
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         good = !aborted && isoburn_drive_wrote_well(drive) == 1;
-        if (good)
+        // A simulated session leaves the image's session table as it was.
+        if (good && !simulate)
             good = isoburn_activate_session(drive) == 1;
         code = aborted ? -56 : good ? 0 : -43;
         // libburn reports a cancelled drive idle a moment before its writing thread has
@@ -714,7 +715,10 @@ bool CSessionedWriter::Write(IFeedback* feedback) {
     const int64_t capacity = m_recorder->GetCapacityBlocks() * 2048;
     int abortCode = 0;
     bool good = writeSession(reporter, writePath, capacity, simulate, speed, &abortCode, m_layout.get());
-    if (good && !append && ::rename(writePath.c_str(), path.c_str()) != 0) {
+    // A simulation writes nothing that could stand as an image.
+    if (good && simulate) {
+        discard();
+    } else if (good && !append && ::rename(writePath.c_str(), path.c_str()) != 0) {
         good = false;
         abortCode = -43;
     }

@@ -188,7 +188,7 @@ CPtr<ursa::IDiscImageCreator> creatorFor(ursa::IDataProject* project, ursa::IRec
 }
 
 bool writeProject(ursa::IDataProject* project, ursa::IRecorder* target, ursa::IFeedback* feedback,
-                  int64_t* announced = nullptr) {
+                  int64_t* announced = nullptr, bool simulate = false) {
     CPtr<ursa::IDiscImageCreator> creator = creatorFor(project, target);
     if (announced)
         *announced = creator->GetImageSize();
@@ -198,6 +198,7 @@ bool writeProject(ursa::IDataProject* project, ursa::IRecorder* target, ursa::IF
     CPtr<ursa::IOptions> options;
     EXPECT_TRUE(Engine::get().fn<URSA_Project_CreateOptions_t>("URSA_Project_CreateOptions")(86, options.out()));
     options->SetValue(ursa::eOptionWriteMode, 0);
+    options->SetValue(ursa::eOptionSimulate, simulate);
     writer->SetCreator(creator.get());
     writer->SetRecorder(target, 1);
     writer->SetOptions(options.get());
@@ -322,6 +323,117 @@ TEST(Write, AbortEndsWithMessage56AndLeavesNoImage) {
     EXPECT_EQ(std::count(feedback->ids.begin(), feedback->ids.end(), 38), 0);
     EXPECT_EQ(Engine::get().fn<URSA_GetLastError_t>("URSA_GetLastError")(), -56);
     EXPECT_EQ(listTree(folder.path()), std::set<std::string>({"src/", "src/big.bin"}));
+}
+
+TEST(Write, SimulationWritesNoImage) {
+    TempFolder folder;
+    writeFile(folder.path("src/a.txt"), "simulated");
+    CPtr<ursa::IDataProject> project = newProject({"ISO9660-Level 2", "Joliet"});
+    populate(project.get(), folder.path("src"));
+    const std::string image = folder.path("sim.iso");
+    CPtr<ursa::IRecorder> target = recorder(image);
+    CPtr<CRecordingFeedback> feedback(new CRecordingFeedback());
+    EXPECT_TRUE(writeProject(project.get(), target.get(), feedback.get(), nullptr, true));
+    EXPECT_EQ(feedback->values[51]["SIMULATION"], 1);
+    EXPECT_EQ(feedback->ids.back(), 38);
+    EXPECT_EQ(listTree(folder.path()), std::set<std::string>({"src/", "src/a.txt"}));
+
+    // On an image that is there, a simulated session changes nothing.
+    ASSERT_TRUE(writeProject(project.get(), target.get(), nullptr));
+    const std::string before = readFile(image);
+    EXPECT_TRUE(writeProject(project.get(), target.get(), nullptr, nullptr, true));
+    EXPECT_TRUE(readFile(image) == before);
+}
+
+TEST(Write, ProjectsLargerThanTheDiscAreRefused) {
+    TempFolder folder;
+    writeFile(folder.path("src/big.bin"), "");
+    fs::resize_file(folder.path("src/big.bin"), 800000000);
+    CPtr<ursa::IDataProject> project = newProject({"ISO9660-Level 2", "Joliet"});
+    populate(project.get(), folder.path("src"));
+    const std::string image = folder.path("cd.iso");
+    CPtr<ursa::IRecorder> target = recorder(image, 1);
+    CPtr<ursa::ICreatorSpace> space = creatorFor(project.get(), target.get()).query<ursa::ICreatorSpace>(170);
+    EXPECT_EQ(space->GetUsableSize(100, 100), 360000 * int64_t(2048));
+    CPtr<CRecordingFeedback> feedback(new CRecordingFeedback());
+    EXPECT_FALSE(writeProject(project.get(), target.get(), feedback.get()));
+    EXPECT_EQ(feedback->ids.back(), -34);
+    EXPECT_FALSE(fs::exists(image));
+    EXPECT_EQ(listTree(folder.path()), std::set<std::string>({"src/", "src/big.bin"}));
+}
+
+// The application's folders as the engine asks for them.
+class CFolders final : public ursa::IFolderManager {
+public:
+    const char* GetEngineLogFile() override { return "/dev/null"; }
+    uint32_t GetTempPath(uint32_t size, char16_t* buffer) override {
+        std::u16string wide(path.begin(), path.end());
+        if (size < wide.size() + 1)
+            return static_cast<uint32_t>(wide.size() + 1);
+        std::copy(wide.begin(), wide.end(), buffer);
+        buffer[wide.size()] = 0;
+        return static_cast<uint32_t>(wide.size());
+    }
+    uint32_t GetTempFileName(const char16_t*, uint32_t, char16_t*) override { return 0; }
+    std::string path;
+};
+
+// A source whose length is known only at its end.
+class CUnknownLengthSource final : public ursa::CThreadSafeInterface_Impl<ursa::IReadStreamLocator, 31> {
+public:
+    explicit CUnknownLengthSource(std::string file) : m_file(std::move(file)) {}
+    ursa::IReadStream* CreateReadStream(ursa::IInterface*, int32_t) override {
+        return static_cast<ursa::IReadStream*>(Engine::get().manager()->OpenUriStream(str(fileUriOf(m_file)).get(), -16, -288, 1, 0, 0, 0));
+    }
+    int64_t GetDataSize(ursa::IInterface*) override { return -1; }
+    ursa::IString* GetLocator() override { return Engine::get().manager()->CreateString("stream:unknown", -1); }
+
+private:
+    std::string m_file;
+};
+
+TEST(Write, SourcesOfUnknownLengthAreSpooledToTheTemporaryFolder) {
+    if (!haveXorriso())
+        GTEST_SKIP() << "xorriso is not installed";
+    TempFolder folder;
+    static CFolders folders;
+    fs::create_directories(folder.path("spool"));
+    folders.path = folder.path("spool") + "/";
+    CPtr<ursa::IManager> created;
+    ASSERT_TRUE(Engine::get().fn<URSA_CreateManagerEx_t>("URSA_CreateManagerEx")(1, created.out(), &folders));
+    const std::string content = pattern(300000, 21);
+    writeFile(folder.path("data.bin"), content);
+    CPtr<ursa::IDataProject> project = newProject({"ISO9660-Level 2", "Joliet"});
+    CPtr<ursa::IDataComponent> data(project->GetDataComponent());
+    CPtr<ursa::IProjectFolderNode> root(data->GetRootNode());
+    CPtr<CUnknownLengthSource> source(new CUnknownLengthSource(folder.path("data.bin")));
+    CPtr<ursa::IProjectFileNode> file(root->CreateFileNode(str("stream.bin").get(), nullptr, source.get(), 0));
+    ASSERT_TRUE(file);
+    const std::string image = folder.path("spooled.iso");
+    CPtr<ursa::IRecorder> target = recorder(image);
+    ASSERT_TRUE(writeProject(project.get(), target.get(), nullptr));
+    ASSERT_EQ(runTool({"osirrox", "-indev", image, "-extract", "/stream.bin", folder.path("out.bin")}).status, 0);
+    EXPECT_TRUE(readFile(folder.path("out.bin")) == content);
+    EXPECT_TRUE(fs::is_empty(folder.path("spool")));
+}
+
+TEST(Write, ImportFallsBackToIso9660Names) {
+    if (!haveXorriso())
+        GTEST_SKIP() << "xorriso is not installed";
+    TempFolder folder;
+    writeFile(folder.path("tree/readme.txt"), "plain");
+    const std::string image = folder.path("plain.iso");
+    ASSERT_EQ(runTool({"xorriso", "-as", "mkisofs", "-o", image, folder.path("tree")}).status, 0);
+    CPtr<ursa::IRecorder> target = recorder(image);
+    CPtr<ursa::IDataProject> project = newProject({"ISO9660-Level 1"});
+    ASSERT_TRUE(creatorFor(project.get(), target.get())->ImportSession(target.get()));
+    CPtr<ursa::IDataComponent> data(project->GetDataComponent());
+    CPtr<ursa::IProjectFolderNode> root(data->GetRootNode());
+    CPtr<ursa::IEnum> children(root->EnumerateChildren(7));
+    ASSERT_EQ(children->GetCount(), 1u);
+    CPtr<ursa::IProjectNode> child(static_cast<ursa::IProjectNode*>(children->Next(60)));
+    EXPECT_EQ(text(CPtr<ursa::IString>(child->GetName()).get()), "README.TXT");
+    EXPECT_EQ(child->GetSize(), 5);
 }
 
 // The ISO 9660 names (without Rock Ridge and Joliet) that isoinfo lists.
