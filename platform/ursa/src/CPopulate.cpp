@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <deque>
+#include <mutex>
+#include <set>
 #include <dirent.h>
+#include <fnmatch.h>
 #include <map>
 #include <sys/stat.h>
 #include <vector>
@@ -49,37 +52,317 @@ IProjectNode* childNamed(IProjectFolderNode* folder, const std::string& name) {
     return nullptr;
 }
 
+// Names to nodes (41); keys compare by their text.
+class CNameMap final : public CThreadSafeInterface_Impl<IStringToInterfaceMap, 41> {
+public:
+    ~CNameMap() override {
+        for (auto& [key, value] : m_values)
+            if (value)
+                value->Release();
+    }
+    void Set(IString* key, IInterface* value) override {
+        if (!key)
+            return;
+        if (value)
+            value->AddRef();
+        std::lock_guard lock(m_mutex);
+        IInterface*& slot = m_values[textOf(key)];
+        if (slot)
+            slot->Release();
+        slot = value;
+    }
+    IInterface* Get(IString* key, int32_t id) override {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_values.find(textOf(key));
+        return found == m_values.end() ? nullptr : queryInterface<IInterface>(found->second, id);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::string, IInterface*> m_values;
+};
+
+void setTimes(INode* node, const struct stat& info) {
+    const EngineTime write = timeOf(info.st_mtim);
+    const EngineTime access = timeOf(info.st_atim);
+    const EngineTime change = timeOf(info.st_ctim);
+    node->SetTime(eTimeLastWrite, &write);
+    node->SetTime(eTimeLastAccess, &access);
+    node->SetTime(eTimeCreation, &change);
+}
+
+struct SEntry {
+    std::string name;
+    struct stat info {};
+    bool statted = false;
+    bool folder = false;
+    bool link = false;
+};
+
+std::vector<SEntry> readFolder(const std::string& path) {
+    std::vector<SEntry> entries;
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir)
+        return entries;
+    while (dirent* entry = ::readdir(dir)) {
+        SEntry item;
+        item.name = entry->d_name;
+        if (item.name == "." || item.name == "..")
+            continue;
+        struct stat link {};
+        item.statted = ::stat((path + "/" + item.name).c_str(), &item.info) == 0;
+        item.link = ::lstat((path + "/" + item.name).c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+        item.folder = item.statted && S_ISDIR(item.info.st_mode);
+        entries.push_back(std::move(item));
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const SEntry& a, const SEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
 class CPopulateDirectory final : public CThreadSafeInterface_Impl<IPopulateDirectory, 36> {
 public:
-    INode* CreateFileNode(INodeSource*, IDirectory*, IPopulateDirectoryFeedback*, IString*) override { return nullptr; }
+    INode* CreateFileNode(INodeSource* source, IDirectory* target, IPopulateDirectoryFeedback*, IString* name) override {
+        if (!source || !target)
+            return nullptr;
+        CPtr<IString> uri(source->GetUri());
+        CPtr<IReadStreamLocator> data(new CDataSource(textOf(uri.get())));
+        return target->AddFile(name, data.get());
+    }
 
     uint16_t PopulateFromFolder(IString* sourcePath, IDirectory* target, uint32_t flags,
-                                IPopulateDirectoryFeedback* feedback, INodeSourceFactory*, bool) override {
+                                IPopulateDirectoryFeedback* feedback, INodeSourceFactory*, bool reportProgress) override {
         std::string source = textOf(sourcePath);
         if (auto local = localPathOfFileUri(source))
             source = *local;
         CPtr<IProjectFolderNode> folder(queryInterface<IProjectFolderNode>(target, 61));
-        if (source.empty() || !folder) {
+        CPtr<IDirectory> directory(folder ? nullptr : queryInterface<IDirectory>(target, 15));
+        if (source.empty() || (!folder && !directory)) {
             setLastError(-43);
             return ePopulateFailed;
         }
         if (feedback)
             feedback->OnStart();
-        const uint16_t result = populate(source, folder.get(), flags, feedback);
+        const uint16_t result = folder ? populate(source, folder.get(), flags, feedback)
+                                       : populateDirectory(source, directory.get(), flags, feedback,
+                                                           feedback && reportProgress);
         if (feedback)
             feedback->OnEnd();
         return result;
     }
-    uint16_t CopyTree(IDirectory*, IDirectory*, uint32_t, IPopulateDirectoryFeedback*) override {
-        setLastError(-67);
-        return ePopulateFailed;
+    uint16_t CopyTree(IDirectory* source, IDirectory* target, uint32_t flags,
+                      IPopulateDirectoryFeedback* feedback) override {
+        if (feedback)
+            feedback->OnStart();
+        const uint16_t result = copy(source, target, flags, feedback, 0);
+        if (feedback)
+            feedback->OnEnd();
+        return result;
     }
-    IStringToInterfaceMap* BuildNameMap(IDirectory*) override { return nullptr; }
-    uint16_t InsertNode(IDirectory*, INode**, IStringToInterfaceMap*, IPopulateDirectoryFeedback*) override {
-        return ePopulateFailed;
+    IStringToInterfaceMap* BuildNameMap(IDirectory* directory) override {
+        auto* map = new CNameMap();
+        CPtr<IEnum> children(directory ? directory->Enumerate(eEnumAll) : nullptr);
+        while (children && children->HasMore()) {
+            CPtr<INode> child(static_cast<INode*>(children->Next(16)));
+            CPtr<IString> name(child ? child->GetName() : nullptr);
+            if (name)
+                map->Set(name.get(), child.get());
+        }
+        return map;
+    }
+    // A clash: folders merge into the present one; a file replaces the present node unless
+    // the feedback refuses, in which case the new node goes and the answer is "failed".
+    uint16_t InsertNode(IDirectory* parent, INode** node, IStringToInterfaceMap* nameMap,
+                        IPopulateDirectoryFeedback* feedback) override {
+        if (!node || !*node || !nameMap || !parent)
+            return ePopulateFailed;
+        CPtr<IString> name((*node)->GetName());
+        CPtr<INode> existing(static_cast<INode*>(nameMap->Get(name.get(), 16)));
+        uint16_t result = ePopulateDone;
+        if (existing && existing.get() != *node) {
+            const bool existingFolder = static_cast<bool>(existing.query<IDirectory>(15));
+            CPtr<IDirectory> newFolder(queryInterface<IDirectory>(*node, 15));
+            const bool bothFolders = existingFolder && newFolder;
+            bool replace = true;
+            if (feedback)
+                replace = feedback->ConfirmReplace(existing.get(), bothFolders ? existing.get() : *node);
+            if (!replace || bothFolders) {
+                parent->RemoveNode(*node);
+                (*node)->Release();
+                *node = existing.detach();
+                result = replace ? ePopulateDone : ePopulateFailed;
+            } else {
+                parent->RemoveNode(existing.get());
+            }
+        }
+        nameMap->Set(name.get(), *node);
+        return result;
     }
 
 private:
+    uint16_t populateDirectory(std::string source, IDirectory* root, uint32_t flags, IPopulateDirectoryFeedback* feedback,
+                               bool asking) {
+        struct SWork {
+            CPtr<IDirectory> target;
+            std::string path;
+            bool self;
+        };
+        std::deque<SWork> queue;
+        // The last part of the source is a folder's pattern when it holds a wildcard; the
+        // pattern applies at every level, "*.*" takes every name.
+        const size_t slash = source.rfind('/');
+        std::string wildcard = source.substr(slash == std::string::npos ? 0 : slash + 1);
+        const bool pattern = wildcard.find_first_of("*?") != std::string::npos;
+        std::string single;
+        if (pattern)
+            source.erase(slash == std::string::npos ? 0 : slash + 1);
+        else
+            wildcard.clear();
+        if (wildcard == "*.*" || wildcard == "*")
+            wildcard.clear();
+        while (source.size() > 1 && source.back() == '/')
+            source.pop_back();
+        if (!pattern) {
+            // One file or one folder, added under its own name.
+            single = source.substr(source.rfind('/') + 1);
+            source = source.substr(0, source.rfind('/'));
+            if (source.empty())
+                source = "/";
+        }
+        queue.push_back({CPtr<IDirectory>::share(root), source, (flags & ePopulateAsSubfolder) && pattern});
+        std::set<std::pair<dev_t, ino_t>> visited;
+        bool failed = false, cancelled = false, stopped = false;
+        bool first = true;
+        while (!queue.empty() && !cancelled && !stopped) {
+            if (asking && feedback->IsCancelled()) {
+                cancelled = true;
+                break;
+            }
+            SWork work = std::move(queue.front());
+            queue.pop_front();
+            if (asking)
+                feedback->OnEnterFolder(work.target.get());
+            work.target->Load(3);
+            CPtr<IStringToInterfaceMap> nameMap(BuildNameMap(work.target.get()));
+            std::vector<SEntry> entries;
+            if (work.self || (first && !single.empty())) {
+                SEntry self;
+                self.name = work.self ? work.path.substr(work.path.rfind('/') + 1) : single;
+                const std::string path = work.self ? work.path : work.path + "/" + single;
+                self.statted = ::stat(path.c_str(), &self.info) == 0;
+                self.folder = self.statted && S_ISDIR(self.info.st_mode);
+                if (self.statted)
+                    entries.push_back(std::move(self));
+                else
+                    failed = true;
+            } else {
+                entries = readFolder(work.path);
+                if (!wildcard.empty())
+                    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                                 [&](const SEntry& entry) {
+                                                     return fnmatch(wildcard.c_str(), entry.name.c_str(), FNM_CASEFOLD) != 0;
+                                                 }),
+                                  entries.end());
+            }
+            const std::string base = work.self ? work.path.substr(0, work.path.rfind('/')) : work.path;
+            first = false;
+            for (SEntry& entry : entries) {
+                if (asking && feedback->IsCancelled()) {
+                    cancelled = true;
+                    break;
+                }
+                const std::string path = (base == "/" ? "" : base) + "/" + entry.name;
+                CPtr<IString> name(CEngineString::fromUtf8(entry.name));
+                if (entry.folder) {
+                    // A linked folder could lead back up the tree; it is not followed.
+                    if ((flags & ePopulateNoFolders) || entry.link)
+                        continue;
+                    CPtr<IDirectory> created(work.target->AddDirectory(name.get()));
+                    if (!created)
+                        continue;
+                    setTimes(created.get(), entry.info);
+                    if (flags & ePopulateMark)
+                        created->SetMark(true);
+                    INode* node = created.query<INode>(16).detach();
+                    const uint16_t answer = InsertNode(work.target.get(), &node, nameMap.get(), feedback);
+                    CPtr<INode> inserted(node);
+                    if (answer != ePopulateDone || !visited.insert({entry.info.st_dev, entry.info.st_ino}).second)
+                        continue;
+                    CPtr<IDirectory> next = inserted.query<IDirectory>(15);
+                    if (next)
+                        queue.push_back({next, path, false});
+                } else if (entry.statted && S_ISREG(entry.info.st_mode)) {
+                    if (feedback) {
+                        CPtr<IString> full(CEngineString::fromUtf8(path));
+                        if (feedback->SkipFile(full.get()))
+                            continue;
+                    }
+                    CPtr<IReadStreamLocator> data(new CDataSource(fileUriOf(path)));
+                    INode* node = work.target->AddFile(name.get(), data.get());
+                    if (!node) {
+                        failed = true;
+                        continue;
+                    }
+                    setTimes(node, entry.info);
+                    if (flags & ePopulateMark)
+                        node->SetMark(true);
+                    const uint16_t answer = InsertNode(work.target.get(), &node, nameMap.get(), feedback);
+                    CPtr<INode> inserted(node);
+                    if (answer != ePopulateDone && feedback && feedback->IsCancelled())
+                        stopped = true;
+                    if (stopped)
+                        break;
+                }
+            }
+            work.target->Unload();
+        }
+        for (SWork& work : queue)
+            work.target->Unload();
+        if (stopped)
+            return ePopulateStopped;
+        return cancelled || failed ? ePopulateFailed : ePopulateDone;
+    }
+
+    uint16_t copy(IDirectory* source, IDirectory* target, uint32_t flags, IPopulateDirectoryFeedback* feedback,
+                  int depth) {
+        if (!source || !target || depth > kMaxDepth || !source->Load(3))
+            return ePopulateFailed;
+        CPtr<IStringToInterfaceMap> nameMap(BuildNameMap(target));
+        CPtr<IEnum> children(source->Enumerate(eEnumAll));
+        uint16_t result = ePopulateDone;
+        while (children && children->HasMore() && result != ePopulateStopped) {
+            if (feedback && feedback->IsCancelled()) {
+                result = ePopulateStopped;
+                break;
+            }
+            CPtr<INode> child(static_cast<INode*>(children->Next(16)));
+            if (!child)
+                continue;
+            CPtr<IString> name(child->GetName());
+            if (CPtr<IDirectory> folder = child.query<IDirectory>(15)) {
+                if (flags & ePopulateNoFolders)
+                    continue;
+                CPtr<IDirectory> created(target->AddDirectory(name.get()));
+                if (!created)
+                    continue;
+                INode* node = created.query<INode>(16).detach();
+                InsertNode(target, &node, nameMap.get(), feedback);
+                CPtr<INode> inserted(node);
+                CPtr<IDirectory> next = inserted.query<IDirectory>(15);
+                if (next && copy(folder.get(), next.get(), flags, feedback, depth + 1) == ePopulateStopped)
+                    result = ePopulateStopped;
+            } else if (CPtr<IFile> file = child.query<IFile>(17)) {
+                INode* node = target->AddCopyOf(file.get());
+                if (!node)
+                    continue;
+                InsertNode(target, &node, nameMap.get(), feedback);
+                CPtr<INode> inserted(node);
+            }
+        }
+        source->Unload();
+        return result;
+    }
+
     struct SWork {
         std::string path;
         CPtr<IProjectFolderNode> target;
