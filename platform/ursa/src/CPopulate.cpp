@@ -470,15 +470,13 @@ private:
         return folder;
     }
 
-    // Files replace one of the same name unless the feedback refuses.
+    // Files replace one of the same name. Project nodes are no volume nodes, so the
+    // feedback is not asked here; directories of volumes ask it.
     bool addFile(IProjectFolderNode* parent, const std::string& name, const std::string& path, const struct stat& info,
-                 IPopulateDirectoryFeedback* feedback) {
+                 IPopulateDirectoryFeedback*) {
         CPtr<IProjectNode> existing(childNamed(parent, name));
-        if (existing) {
-            if (feedback && !feedback->ConfirmReplace(nullptr, nullptr))
-                return true;
+        if (existing)
             parent->RemoveChild(existing.get());
-        }
         CPtr<IString> text(CEngineString::fromUtf8(name));
         CPtr<IString> uri(CEngineString::fromUtf8(fileUriOf(path)));
         CPtr<IProjectFileNode> file(parent->CreateFileNode(text.get(), text.get(), uri.get(), info.st_size));
