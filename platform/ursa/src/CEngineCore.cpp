@@ -256,8 +256,10 @@ std::string fillPlaceholders(const std::string& text, IProperties* properties) {
         const size_t underscore = text.find('_', start + 1);
         const size_t end = underscore == std::string::npos ? underscore : text.find('%', underscore + 1);
         const std::string spec = underscore == std::string::npos ? "" : text.substr(start + 1, underscore - start - 1);
-        bool validSpec = !spec.empty() && spec.find_first_not_of("-+ #0123456789.lhdiuxXs") == std::string::npos &&
-                         std::string("diuxXs").find(spec.back()) != std::string::npos;
+        // Texts may come from translations: only short integer and string conversions count.
+        bool validSpec = !spec.empty() && spec.size() <= 6 &&
+                         spec.find_first_not_of("-+ #0123456789.lhdiuxXs") == std::string::npos &&
+                         spec.find_first_of("diuxXs") == spec.size() - 1;
         if (end == std::string::npos || !validSpec || !properties) {
             result += '%';
             i = start + 1;

@@ -390,7 +390,8 @@ IDataProject* projectFromDocument(const std::string& text) {
     }
     CPtr<IDataProject> project;
     xmlNode* top = xmlDocGetRootElement(document);
-    bool good = top && isElement(top, "vlmprj") && strcasecmp(attribute(top, "type").c_str(), "project.datadisc") == 0;
+    // Project files declare no document type: its entities could multiply what is read.
+    bool good = !document->intSubset && !document->extSubset && top && isElement(top, "vlmprj") && strcasecmp(attribute(top, "type").c_str(), "project.datadisc") == 0;
     if (good) {
         project = CPtr<IDataProject>(createDataProject());
         if (hasAttribute(top, "subtype")) {

@@ -172,7 +172,7 @@ public:
     bool BindMedium(IInterface*) override { return true; }
     bool IsBoundToMedium(IInterface* medium) override { return medium == nullptr; }
     bool ImportSession(IInterface* medium) override {
-        CPtr<IRecorder> recorder(queryInterface<IRecorder>(medium, 0));
+        auto* recorder = dynamic_cast<CImageFileRecorder*>(medium);
         CPtr<IString> path(recorder ? recorder->GetImagePath() : nullptr);
         CPtr<IDataProject> project(this->project());
         if (!path || !project) {
@@ -554,7 +554,8 @@ private:
             reporter.message(-43);
             return false;
         }
-        CPtr<IDataProject> project(static_cast<CDiscImageCreator*>(m_creator.get())->project());
+        auto* creator = dynamic_cast<CDiscImageCreator*>(m_creator.get());
+        CPtr<IDataProject> project(creator ? creator->project() : nullptr);
         m_layout = CImageLayout::create(project.get(), m_recorder->GetDiscType());
         if (!m_layout) {
             reporter.message(lastError() == -67 ? -67 : -43);
@@ -618,6 +619,12 @@ bool writeSession(CJobReporter& reporter, const std::string& writePath, int64_t 
         }
     }
     bool aborted = false;
+    // An abort asked for before the first block is written ends the job at once.
+    if (good && reporter.queryAbort(1)) {
+        isoburn_cancel_prepared_write(drive, nullptr, 0);
+        good = false;
+        code = -56;
+    }
     if (good) {
         reporter.message(65);
         burn::burn_write_opts* writeOptions = burn::burn_write_opts_new(burnDrive);

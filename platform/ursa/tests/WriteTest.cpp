@@ -81,7 +81,7 @@ public:
     bool QueryAbort(ursa::IInterface*, int32_t operation) override {
         std::lock_guard lock(mutex);
         abortCodes.insert(operation);
-        return abortAnswer && operation == 1;
+        return abortAnswer && operation == 1 && ++writeQueries >= abortFromQuery;
     }
     bool OnSpeed(ursa::IInterface*, int32_t, double) override { return true; }
 
@@ -92,6 +92,9 @@ public:
     std::vector<int32_t> buffer;
     std::set<int32_t> abortCodes;
     bool abortAnswer = false;
+    // The abort answer holds from this query of the write on.
+    int abortFromQuery = 1;
+    int writeQueries = 0;
 };
 
 void writeFile(const std::string& path, const std::string& content) {
@@ -310,19 +313,25 @@ TEST(Write, DataProjectBecomesAnImageOfTheSourceTree) {
 
 TEST(Write, AbortEndsWithMessage56AndLeavesNoImage) {
     TempFolder folder;
-    writeFile(folder.path("src/big.bin"), pattern(8 << 20, 9));
+    writeFile(folder.path("src/big.bin"), "");
+    fs::resize_file(folder.path("src/big.bin"), 512 << 20);
     CPtr<ursa::IDataProject> project = newProject({"ISO9660-Level 2", "Joliet"});
     populate(project.get(), folder.path("src"));
     const std::string image = folder.path("out.iso");
     CPtr<ursa::IRecorder> target = recorder(image);
-    CPtr<CRecordingFeedback> feedback(new CRecordingFeedback());
-    feedback->abortAnswer = true;
-    EXPECT_FALSE(writeProject(project.get(), target.get(), feedback.get()));
-    ASSERT_FALSE(feedback->ids.empty());
-    EXPECT_EQ(feedback->ids.back(), -56);
-    EXPECT_EQ(std::count(feedback->ids.begin(), feedback->ids.end(), 38), 0);
-    EXPECT_EQ(Engine::get().fn<URSA_GetLastError_t>("URSA_GetLastError")(), -56);
-    EXPECT_EQ(listTree(folder.path()), std::set<std::string>({"src/", "src/big.bin"}));
+    // Before the first block and while writing.
+    for (int from : {1, 2}) {
+        CPtr<CRecordingFeedback> feedback(new CRecordingFeedback());
+        feedback->abortAnswer = true;
+        feedback->abortFromQuery = from;
+        EXPECT_FALSE(writeProject(project.get(), target.get(), feedback.get())) << from;
+        ASSERT_FALSE(feedback->ids.empty());
+        EXPECT_EQ(feedback->ids.back(), -56) << from;
+        EXPECT_EQ(std::count(feedback->ids.begin(), feedback->ids.end(), 38), 0) << from;
+        EXPECT_EQ(std::count(feedback->ids.begin(), feedback->ids.end(), 66), from == 1 ? 0 : 1) << from;
+        EXPECT_EQ(Engine::get().fn<URSA_GetLastError_t>("URSA_GetLastError")(), -56);
+        EXPECT_EQ(listTree(folder.path()), std::set<std::string>({"src/", "src/big.bin"}));
+    }
 }
 
 TEST(Write, SimulationWritesNoImage) {
@@ -698,7 +707,9 @@ TEST(Write, ProjectFilesKeepTheWholeProject) {
     std::string cut = readFile(file).substr(0, readFile(file).size() / 2);
     writeFile(folder.path("cut.vlmprj"), cut);
     writeFile(folder.path("bad.vlmprj"), "<vlmprj type=\"project.datadisc\"><data><root><file name=\"x\" size=\"-4\"/></root></data></vlmprj>");
-    for (const char* name : {"audio.vlmprj", "cut.vlmprj", "bad.vlmprj", "missing.vlmprj"}) {
+    writeFile(folder.path("doctype.vlmprj"), "<?xml version=\"1.0\"?><!DOCTYPE vlmprj [<!ENTITY a \"x\">]>"
+                                             "<vlmprj type=\"project.datadisc\"><data label=\"&a;\"/></vlmprj>");
+    for (const char* name : {"audio.vlmprj", "cut.vlmprj", "bad.vlmprj", "missing.vlmprj", "doctype.vlmprj"}) {
         EXPECT_FALSE(CPtr<ursa::IInterface>(serializer->Load(str(folder.path(name)).get(), 53, nullptr, 0))) << name;
         EXPECT_LT(Engine::get().fn<URSA_GetLastError_t>("URSA_GetLastError")(), 0) << name;
     }
