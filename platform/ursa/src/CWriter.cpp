@@ -405,15 +405,6 @@ private:
     std::vector<IOptionsFilter*> m_filters;
 };
 
-// Told when a filter provider changes (155).
-class IOptionsFilterProviderListener : public IInterface {
-public:
-    virtual void OnFilterChanged(IInterface* provider) = 0;
-
-protected:
-    ~IOptionsFilterProviderListener() = default;
-};
-
 class CProviderList final : public CThreadSafeInterface_Impl<IOptionsFilterProviderAndListener, 156> {
 public:
     ~CProviderList() override {
@@ -501,6 +492,40 @@ public:
     }
 };
 
+// The writer's filter provider: simulation only on media that can simulate (CD-R/RW,
+// DVD-R/RW), write modes 0-3, speeds up to the type's fastest.
+class CFilterProvider final : public CThreadSafeInterface_Impl<IOptionsFilterProvider, 154> {
+public:
+    CFilterProvider() : m_listeners(new CProviderList()) {}
+    IOptionsFilter* GetFilter() override {
+        std::lock_guard lock(m_mutex);
+        const int32_t type = m_discType;
+        const SDiscType* entry = discType(type);
+        const bool simulate = type == 1 || type == 2 || type == 5 || type == 7 || type == 10 || type == 11;
+        const int64_t fastest = !entry ? 0 : entry->category == 0 ? 52 * 176 : entry->category == 2 ? 16 * 4496 : 24 * 1385;
+        std::map<int32_t, CRangeFilter::SRule> rules;
+        rules[eOptionSimulate] = {0, simulate ? 1 : 0, 0};
+        rules[eOptionWriteMode] = {0, 3, 0};
+        rules[eOptionSpeed] = {0, fastest, 0};
+        return new CRangeFilter(std::move(rules));
+    }
+    void AddListener(IInterface* listener) override { m_listeners->AddListener(listener); }
+    int32_t Reserved5() override { return 0; }
+    void RemoveListener(IInterface* listener) override { m_listeners->RemoveListener(listener); }
+    void setDiscType(int32_t type) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_discType = type;
+        }
+        m_listeners->Notify(static_cast<IOptionsFilterProvider*>(this));
+    }
+
+private:
+    std::mutex m_mutex;
+    int32_t m_discType = -1;
+    CPtr<CProviderList> m_listeners;
+};
+
 // libburn drives are process-wide; one write at a time keeps their state simple.
 std::mutex g_writeMutex;
 
@@ -516,13 +541,23 @@ public:
         return creator == nullptr || face;
     }
     bool SetRecorder(IRecorder* recorder, int32_t) override {
-        std::lock_guard lock(m_mutex);
-        m_recorder = CPtr<IRecorder>::share(recorder);
+        {
+            std::lock_guard lock(m_mutex);
+            m_recorder = CPtr<IRecorder>::share(recorder);
+        }
+        m_provider->setDiscType(recorder ? recorder->GetDiscType() : -1);
         return recorder != nullptr;
     }
     void ClearRecorder() override {
-        std::lock_guard lock(m_mutex);
-        m_recorder.reset();
+        {
+            std::lock_guard lock(m_mutex);
+            m_recorder.reset();
+        }
+        m_provider->setDiscType(-1);
+    }
+    IOptionsFilterProvider* GetOptionsFilterProvider() override {
+        m_provider->AddRef();
+        return m_provider.get();
     }
     bool SetTempFolder(IInterface*) override { return true; }
     bool SetOptions(IOptions* options) override {
@@ -566,6 +601,7 @@ private:
     int64_t option(int32_t id) { return m_options ? m_options->GetValue(id) : 0; }
 
     std::recursive_mutex m_mutex;
+    CPtr<CFilterProvider> m_provider{new CFilterProvider()};
     CPtr<IDiscImageCreator> m_creator;
     CPtr<IRecorder> m_recorder;
     CPtr<IOptions> m_options;

@@ -822,3 +822,87 @@ TEST(Errors, MessagesHaveClassesTextsAndXml) {
 }
 
 } // namespace
+
+namespace {
+
+class COptionsListener final : public ursa::CInterface_Impl<ursa::IOptionsListener, 153> {
+public:
+    void OnOptionChanged(int32_t id, int64_t value) override { changes.emplace_back(id, value); }
+    std::vector<std::pair<int32_t, int64_t>> changes;
+};
+
+class CProviderListener final : public ursa::CInterface_Impl<ursa::IOptionsFilterProviderListener, 155> {
+public:
+    void OnFilterChanged(ursa::IInterface*) override { ++changes; }
+    int changes = 0;
+};
+
+TEST(Options, ValuesRulesChainsAndTheWritersProvider) {
+    Engine& engine = Engine::get();
+    CPtr<ursa::IOptions> options;
+    ASSERT_TRUE(engine.fn<URSA_Project_CreateOptions_t>("URSA_Project_CreateOptions")(86, options.out()));
+    CPtr<COptionsListener> listener(new COptionsListener());
+    options->AddListener(listener.get());
+    options->SetValue(9, 0);
+    options->SetValue(14, 4000);
+    EXPECT_TRUE(options->HasValue(9));
+    EXPECT_FALSE(options->HasValue(1));
+    EXPECT_EQ(options->GetValue(14), 4000);
+    CPtr<ursa::IOptions> copy(options->Clone());
+    copy->SetValue(14, 1);
+    EXPECT_EQ(options->GetValue(14), 4000);
+    options->RemoveListener(listener.get());
+    options->SetValue(1, 1);
+    EXPECT_EQ(listener->changes, (std::vector<std::pair<int32_t, int64_t>>{{9, 0}, {14, 4000}}));
+    CPtr<ursa::IEnum> entries(options->Enumerate());
+    std::vector<int32_t> ids;
+    while (entries->HasMore())
+        ids.push_back(CPtr<ursa::IOptionEntry>(static_cast<ursa::IOptionEntry*>(entries->Next(129)))->GetId());
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 9, 14}));
+
+    CPtr<ursa::IOptionsFilterBuilder> builder;
+    ASSERT_TRUE(engine.fn<URSA_Project_CreateBuildOptionsFilter_t>("URSA_Project_CreateBuildOptionsFilter")(147, builder.out()));
+    builder->Begin();
+    builder->AddRule(5, 2, 3, 2);
+    builder->End();
+    CPtr<ursa::IOptionsFilter> rules(builder->GetFilter());
+    CPtr<ursa::IOptionsFilterChain> chain;
+    ASSERT_TRUE(engine.fn<URSA_Project_CreateOptionsFilterChain_t>("URSA_Project_CreateOptionsFilterChain")(101, chain.out()));
+    chain->Append(rules.get());
+
+    CPtr<ursa::ISessionedDiscImageWriter> writer;
+    ASSERT_TRUE(engine.fn<URSA_Project_CreateSessionedDiscImageWriter_t>("URSA_Project_CreateSessionedDiscImageWriter")(
+        88, writer.out()));
+    CPtr<ursa::IOptionsFilterProvider> provider(writer->GetOptionsFilterProvider());
+    CPtr<CProviderListener> providerListener(new CProviderListener());
+    provider->AddListener(providerListener.get());
+    // Simulation exists on CD-R, not on DVD+R.
+    writer->SetRecorder(recorder("/tmp/unused.iso", 1).get(), 1);
+    CPtr<ursa::IOptionsFilter> cd(provider->GetFilter());
+    EXPECT_TRUE(cd->IsAllowed(1, 1));
+    writer->SetRecorder(recorder("/tmp/unused.iso", 6).get(), 1);
+    CPtr<ursa::IOptionsFilter> dvd(provider->GetFilter());
+    chain->Append(dvd.get());
+    EXPECT_FALSE(chain->IsAllowed(1, 1));
+    EXPECT_TRUE(chain->IsAllowed(1, 0));
+    EXPECT_FALSE(chain->IsAllowed(5, 1));
+    int64_t corrected = 0;
+    EXPECT_TRUE(chain->Correct(5, 0, &corrected));
+    EXPECT_EQ(corrected, 2);
+    int64_t byDefault = -1;
+    EXPECT_TRUE(chain->GetDefault(5, &byDefault));
+    EXPECT_EQ(byDefault, 0);
+    EXPECT_EQ(providerListener->changes, 2);
+    provider->RemoveListener(providerListener.get());
+    writer->ClearRecorder();
+    EXPECT_EQ(providerListener->changes, 2);
+
+    CPtr<ursa::IOptionsFilterProviderAndListener> list;
+    ASSERT_TRUE(engine.fn<URSA_Project_CreateOptionsFilterProviderAndListener_t>(
+        "URSA_Project_CreateOptionsFilterProviderAndListener")(156, list.out()));
+    list->AddListener(providerListener.get());
+    list->Notify(provider.get());
+    EXPECT_EQ(providerListener->changes, 3);
+}
+
+} // namespace

@@ -131,6 +131,28 @@ protected:
     ~IOptionsFilterBuilder() = default;
 };
 
+// Told when a filter provider changes (id 155).
+class IOptionsFilterProviderListener : public IInterface {
+public:
+    virtual void OnFilterChanged(IInterface* provider) = 0;
+
+protected:
+    ~IOptionsFilterProviderListener() = default;
+};
+
+// What a recorder and its medium allow (id 154); listeners (155) hear of changes.
+class IOptionsFilterProvider : public IInterface {
+public:
+    // Referenced.
+    virtual IOptionsFilter* GetFilter() = 0;
+    virtual void AddListener(IInterface* listener) = 0;
+    virtual int32_t Reserved5() = 0;
+    virtual void RemoveListener(IInterface* listener) = 0;
+
+protected:
+    ~IOptionsFilterProvider() = default;
+};
+
 // A list of filter-provider listeners (id 156).
 class IOptionsFilterProviderAndListener : public IInterface {
 public:
@@ -206,6 +228,8 @@ public:
     // The recorder's image file, referenced; null without one.
     virtual IString* GetTargetPath() = 0;
     virtual void Reset() = 0;
+    // The options the recorder set now allows, referenced.
+    virtual IOptionsFilterProvider* GetOptionsFilterProvider() = 0;
 
 protected:
     ~ISessionedDiscImageWriter() = default;
