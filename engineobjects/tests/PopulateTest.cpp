@@ -413,3 +413,52 @@ TEST_F(CopyTreeTest, CancelledOrUnloadableSourcesStopTheCopy) {
 }
 
 } // namespace
+
+namespace {
+
+// The engine's own population, which the data pages use, fills the same volumes with the
+// same rules: breadth first, patterns at every level, folders merge, files replace unless
+// the feedback refuses.
+TEST_F(PopulateTest, TheEnginesPopulationFollowsTheSameRules) {
+    auto create = reinterpret_cast<URSA_CreatePopulateDirectory_t>(realEngine()->getFunction("URSA_CreatePopulateDirectory"));
+    ASSERT_TRUE(create);
+    CPtr<ursa::IPopulateDirectory> engine(create(manager().get()));
+    ASSERT_TRUE(engine);
+    CPtr<CFeedback> feedback(new CFeedback());
+    EXPECT_EQ(populate(m_temp.path("src") + "/*.*", 0, feedback.get(), engine.get()), 0);
+    const std::map<std::string, int64_t> expected{
+        {"a.mp3", 9},     {"b.txt", 9},          {"one/", -1},          {"one/c.mp3", 13},    {"one/two/", -1},
+        {"one/two/d.mp3", 17}, {"one/two/e.txt", 17}, {"x.mp3/", -1}, {"x.mp3/f.txt", 15}};
+    EXPECT_EQ(tree(), expected);
+    EXPECT_EQ(feedback->entered, (std::vector<std::string>{"", "one", "x.mp3", "two"}));
+    EXPECT_EQ(feedback->events, (std::vector<std::string>{"start", "end"}));
+
+    CPtr<CFeedback> accept(new CFeedback());
+    EXPECT_EQ(populate(m_temp.path("src") + "/*.*", 0, accept.get(), engine.get()), 0);
+    EXPECT_EQ(accept->clashes, (std::vector<std::string>{"a.mp3", "b.txt", "one (same)", "x.mp3 (same)", "c.mp3",
+                                                         "two (same)", "f.txt", "d.mp3", "e.txt"}));
+    EXPECT_EQ(tree(), expected);
+
+    CPtr<ursa::INode> keptB = childNamed(m_root.get(), "b.txt");
+    CPtr<CFeedback> refuse(new CFeedback());
+    refuse->replace = false;
+    EXPECT_EQ(populate(m_temp.path("src/b.txt"), 1, refuse.get(), engine.get()), 0);
+    EXPECT_EQ(childNamed(m_root.get(), "b.txt").get(), keptB.get());
+
+    auto third = newVolume();
+    CPtr<ursa::IDirectory> thirdRoot(third->GetRootDirectory());
+    EXPECT_EQ(populate(m_temp.path("src") + "/*.MP3", 0, nullptr, engine.get(), thirdRoot.get()), 0);
+    std::map<std::string, int64_t> mp3;
+    listTree(thirdRoot.get(), "", mp3);
+    EXPECT_EQ(mp3, (std::map<std::string, int64_t>{{"a.mp3", 9}, {"x.mp3/", -1}}));
+
+    auto fourth = newVolume();
+    CPtr<ursa::IDirectory> fourthRoot(fourth->GetRootDirectory());
+    EXPECT_EQ(populate(m_temp.path("src") + "/*.*", 4 | 8, nullptr, engine.get(), fourthRoot.get()), 0);
+    std::map<std::string, int64_t> sub;
+    listTree(fourthRoot.get(), "", sub);
+    EXPECT_EQ(sub.size(), 10u);
+    EXPECT_TRUE(childNamed(fourthRoot.get(), "src")->GetMark());
+}
+
+} // namespace

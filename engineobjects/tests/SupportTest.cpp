@@ -38,7 +38,9 @@ TEST(EngineSupport, DiscTypeTable) {
     EXPECT_TRUE(IsFailure(0));
     EXPECT_TRUE(IsFailure(-3));
     EXPECT_FALSE(IsFailure(1));
-    EXPECT_FALSE(GetEngineManagerPart());
+    // The engine's error list.
+    CPtr<ursa::IInterface> part(GetEngineManagerPart());
+    EXPECT_TRUE(part);
 }
 
 TEST(EngineSupport, MsfFrames) {

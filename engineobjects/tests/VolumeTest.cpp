@@ -40,6 +40,7 @@ public:
         return true;
     }
     bool IsBoundToMedium(ursa::IInterface* medium) override { return !bound.empty() && bound.back() == medium; }
+    bool ImportSession(ursa::IInterface*) override { return false; }
 
     bool accept = true;
     std::vector<ursa::IDataProject*> attached;
@@ -415,6 +416,20 @@ public:
         return m_real->OpenUriStream(u, a, b, c, d, e, f);
     }
     ursa::IBufferFactory* GetBufferFactory() override { return m_real->GetBufferFactory(); }
+    void SetExtendedDriveSearch(bool on) override { m_real->SetExtendedDriveSearch(on); }
+    bool GetExtendedDriveSearch() override { return m_real->GetExtendedDriveSearch(); }
+    ursa::IInterface* SetTempFolder(ursa::IString* path) override { return m_real->SetTempFolder(path); }
+    void SetFeedback(ursa::IInterface* feedback, const void* settings) override { m_real->SetFeedback(feedback, settings); }
+    void SetProjectKind(int32_t kind) override { m_real->SetProjectKind(kind); }
+    uint32_t GetRecorderCount() override { return m_real->GetRecorderCount(); }
+    ursa::IInterface* GetRecorder(uint32_t index) override { return m_real->GetRecorder(index); }
+    bool IsErrorMessage(int32_t id) override { return m_real->IsErrorMessage(id); }
+    bool IsStatusMessage(int32_t id) override { return m_real->IsStatusMessage(id); }
+    bool IsTraceMessage(int32_t id) override { return m_real->IsTraceMessage(id); }
+    ursa::IString* GetMessageText(int32_t id, ursa::IInterface* p) override { return m_real->GetMessageText(id, p); }
+    ursa::IString* FillPlaceholders(ursa::IString* t, ursa::IInterface* p) override { return m_real->FillPlaceholders(t, p); }
+    ursa::IString* FinishMessageText(ursa::IString* t) override { return m_real->FinishMessageText(t); }
+    ursa::IInterface* CreateProperties() override { return m_real->CreateProperties(); }
 
 private:
     CPtr<ursa::IManager> m_real;
@@ -479,8 +494,10 @@ TEST_F(VolumeTest, TrackStreamsStartBehindTheFirst150Blocks) {
     volume.reset();
     root.reset();
     bindRealEngine();
-    // The real engine has no writing side yet: no volume over a new project.
-    EXPECT_FALSE(CPtr<ursa::IISOVolume>(fs->openVolume(nullptr)));
+    // The real engine's creator makes a volume over a new, empty project.
+    CPtr<ursa::IISOVolume> real(fs->openVolume(nullptr));
+    ASSERT_TRUE(real);
+    EXPECT_GT(real->GetImageSize(), 0);
 }
 
 } // namespace

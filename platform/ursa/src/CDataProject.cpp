@@ -2,9 +2,13 @@
 
 #include "CEngineObjects.h"
 #include "CStreams.h"
+#include "CImageBuilder.h"
+#include "CManager.h"
 #include "ursa/ids.h"
 
 #include <algorithm>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -247,14 +251,51 @@ private:
     std::optional<std::string> m_label;
 };
 
+class CElTorito final : public CThreadSafeInterface_Impl<IElTorito, 0> {
+public:
+    explicit CElTorito(PState state) : m_state(std::move(state)) {}
+    bool SetBootImage(IString* uri) override {
+        std::lock_guard lock(m_state->mutex);
+        m_image = uri ? std::optional<std::string>(textOf(uri)) : std::nullopt;
+        return true;
+    }
+    bool SetBootImageType(IString* type) override {
+        std::lock_guard lock(m_state->mutex);
+        m_type = type ? std::optional<std::string>(textOf(type)) : std::nullopt;
+        return true;
+    }
+    IString* GetBootImage() override {
+        std::lock_guard lock(m_state->mutex);
+        return m_image ? CEngineString::fromUtf8(*m_image) : nullptr;
+    }
+    IString* GetBootImageType() override {
+        std::lock_guard lock(m_state->mutex);
+        return m_type ? CEngineString::fromUtf8(*m_type) : nullptr;
+    }
+
+private:
+    PState m_state;
+    std::optional<std::string> m_image;
+    std::optional<std::string> m_type;
+};
+
 class CDataProject final : public CThreadSafeInterface_Impl<IDataProject, 89> {
 public:
-    CDataProject() : m_component(new CDataComponent(std::make_shared<SProjectState>())) {}
-    ~CDataProject() override { m_component->Release(); }
+    CDataProject() : m_state(std::make_shared<SProjectState>()), m_component(new CDataComponent(m_state)),
+                     m_boot(new CElTorito(m_state)) {}
+    ~CDataProject() override {
+        m_component->Release();
+        m_boot->Release();
+    }
 
     bool QueryInterface(int32_t id, void** out) override {
         if (out && id == 59) {
             *out = GetDataComponent();
+            return true;
+        }
+        if (out && id == 53) {
+            *out = static_cast<IDataProject*>(this);
+            AddRef();
             return true;
         }
         return CThreadSafeInterface_Impl::QueryInterface(id, out);
@@ -263,9 +304,85 @@ public:
         m_component->AddRef();
         return m_component;
     }
+    IString* GetTypeName() override { return CEngineString::fromUtf8("project.datadisc"); }
+    IString* GetSubtype() override {
+        std::lock_guard lock(m_state->mutex);
+        return m_subtype ? CEngineString::fromUtf8(*m_subtype) : nullptr;
+    }
+    bool SetSubtype(IString* subtype) override {
+        std::lock_guard lock(m_state->mutex);
+        m_subtype = subtype ? std::optional<std::string>(textOf(subtype)) : std::nullopt;
+        return true;
+    }
+    IInterface* FindProjectEntry(IString* name, int32_t id) override {
+        const std::string text = textOf(name);
+        IInterface* entry = nullptr;
+        if (strcasecmp(text.c_str(), "Data") == 0)
+            entry = m_component;
+        else if (strcasecmp(text.c_str(), "ElTorito") == 0)
+            entry = m_boot;
+        if (!entry)
+            return nullptr;
+        if (id == 0 || (entry == m_component && id == 59)) {
+            entry->AddRef();
+            return entry;
+        }
+        return nullptr;
+    }
+    int64_t GetEstimatedSize() override { return estimateImageSize(this); }
+    bool SetResource(IString* name, const void* data, uint32_t length) override {
+        const std::string key = textOf(name);
+        if (key.empty() || (!data && length))
+            return false;
+        std::lock_guard lock(m_state->mutex);
+        if (!data)
+            m_resources.erase(key);
+        else
+            m_resources[key].assign(static_cast<const char*>(data), static_cast<const char*>(data) + length);
+        return true;
+    }
+    IBuffer* GetResource(IString* name) override {
+        std::lock_guard lock(m_state->mutex);
+        const auto found = m_resources.find(textOf(name));
+        if (found == m_resources.end())
+            return nullptr;
+        CPtr<IManager> manager(getManager());
+        CPtr<IBufferFactory> factory(manager->GetBufferFactory());
+        IBuffer* buffer = nullptr;
+        if (!factory->Create(&buffer, static_cast<uint32_t>(found->second.size())))
+            return nullptr;
+        if (!found->second.empty())
+            std::memcpy(buffer->GetData(), found->second.data(), found->second.size());
+        return buffer;
+    }
+    IEnum* EnumerateResources() override {
+        std::vector<IInterface*> names;
+        {
+            std::lock_guard lock(m_state->mutex);
+            for (const auto& [key, value] : m_resources)
+                names.push_back(CEngineString::fromUtf8(key));
+        }
+        auto* result = new CVectorEnum(names, 10);
+        for (IInterface* name : names)
+            name->Release();
+        return result;
+    }
+    void SetEngineOption(int32_t option) override {
+        std::lock_guard lock(m_state->mutex);
+        m_option = option;
+    }
+    int32_t GetEngineOption() override {
+        std::lock_guard lock(m_state->mutex);
+        return m_option;
+    }
 
 private:
+    PState m_state;
     CDataComponent* m_component;
+    CElTorito* m_boot;
+    std::optional<std::string> m_subtype;
+    std::map<std::string, std::string> m_resources;
+    int32_t m_option = 0;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "CEmbeddedBrowser.h"
 
+#include "CImageBuilder.h"
 #include "CStreams.h"
 
 #include <libisofs/libisofs.h>
@@ -21,23 +22,8 @@ namespace {
 
 constexpr int64_t kSeconds1601To1970 = 11644473600;
 
-bool g_libisofsReady = false;
-
-// libisofs gives back what its start took when the engine is unloaded.
-__attribute__((destructor)) void finishLibisofs() {
-    if (g_libisofsReady)
-        iso_finish();
-}
-
 void initLibisofs() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        g_libisofsReady = true;
-        iso_init();
-        // Names reach the engine as UTF-8 whatever the process locale.
-        iso_set_local_charset(const_cast<char*>("UTF-8"), 0);
-        iso_set_msgs_severities(const_cast<char*>("NEVER"), const_cast<char*>("NEVER"), const_cast<char*>(""));
-    });
+    initIsoLibraries();
 }
 
 struct SSourceData {

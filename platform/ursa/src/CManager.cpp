@@ -3,6 +3,11 @@
 #include "CEmbeddedBrowser.h"
 #include "CEngineObjects.h"
 #include "CStreams.h"
+#include "CEngineCore.h"
+#include "CWriter.h"
+#include "CProjectTools.h"
+
+#include <atomic>
 
 #include <mutex>
 #include <new>
@@ -76,6 +81,15 @@ public:
             *out = createEmbeddedBrowser();
             return true;
         }
+        if (out && id == 94) {
+            *out = createFilesystemFactory();
+            return true;
+        }
+        if (out && id == 19) {
+            *out = errorList();
+            errorList()->AddRef();
+            return true;
+        }
         return CThreadSafeInterface_Impl::QueryInterface(id, out);
     }
 
@@ -121,8 +135,47 @@ public:
         return openUriReadStream(textOf(uri));
     }
     IBufferFactory* GetBufferFactory() override { return new CBufferFactory(); }
+    void SetExtendedDriveSearch(bool on) override { m_extendedSearch = on; }
+    bool GetExtendedDriveSearch() override { return m_extendedSearch; }
+    IInterface* SetTempFolder(IString* path) override {
+        setTemporaryFolder(textOf(path));
+        return CEngineString::fromUtf8(temporaryFolder());
+    }
+    void SetFeedback(IInterface* feedback, const void*) override {
+        CPtr<IFeedback> face(queryInterface<IFeedback>(feedback, 2));
+        setManagerFeedback(face.get());
+    }
+    void SetProjectKind(int32_t kind) override { m_projectKind = kind; }
+    uint32_t GetRecorderCount() override { return 1; }
+    IInterface* GetRecorder(uint32_t index) override {
+        if (index != 0)
+            return nullptr;
+        IRecorder* recorder = imageFileRecorder();
+        recorder->AddRef();
+        return recorder;
+    }
+    bool IsErrorMessage(int32_t id) override { return messageClass(id) == eMessageError; }
+    bool IsStatusMessage(int32_t id) override { return messageClass(id) == eMessageStatus; }
+    bool IsTraceMessage(int32_t id) override { return messageClass(id) == eMessageTrace; }
+    IString* GetMessageText(int32_t id, IInterface* properties) override {
+        CPtr<IProperties> bag(queryInterface<IProperties>(properties, 11));
+        return CEngineString::fromUtf8(fillPlaceholders(messageTemplate(id), bag.get()));
+    }
+    IString* FillPlaceholders(IString* text, IInterface* properties) override {
+        CPtr<IProperties> bag(queryInterface<IProperties>(properties, 11));
+        return CEngineString::fromUtf8(fillPlaceholders(textOf(text), bag.get()));
+    }
+    IString* FinishMessageText(IString* text) override {
+        std::string result = textOf(text);
+        while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == ' '))
+            result.pop_back();
+        return CEngineString::fromUtf8(result);
+    }
+    IInterface* CreateProperties() override { return static_cast<IProperties*>(new CProperties()); }
 
 private:
+    std::atomic<bool> m_extendedSearch{false};
+    std::atomic<int32_t> m_projectKind{0};
     std::mutex m_mutex;
     // The range that the next write takes as its track.
     IReadStream* m_trackStream = nullptr;

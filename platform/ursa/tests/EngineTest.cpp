@@ -84,15 +84,19 @@ TEST(Engine, ManagerIsOneObjectAndAnswersItsParts) {
 
     EXPECT_TRUE(first.query<ursa::IReadStreamCreator>(47));
     EXPECT_TRUE(first.query<ursa::IEmbeddedBrowser>(91));
+    EXPECT_TRUE(first.query<ursa::IInterface>(19));
     void* out = reinterpret_cast<void*>(1);
-    EXPECT_FALSE(first->QueryInterface(19, &out));
+    EXPECT_FALSE(first->QueryInterface(4711, &out));
     EXPECT_EQ(out, nullptr);
 
     auto factory = reinterpret_cast<URSA_Project_GetGlobalDiscImageCreatorFactory_t>(
         Engine::get().symbol("URSA_Project_GetGlobalDiscImageCreatorFactory"));
-    ursa::IDiscImageCreatorFactory* none = nullptr;
-    EXPECT_FALSE(factory(100, &none));
+    ursa::IDiscImageCreatorFactory* none = reinterpret_cast<ursa::IDiscImageCreatorFactory*>(1);
+    EXPECT_FALSE(factory(99, &none));
     EXPECT_EQ(none, nullptr);
+    CPtr<ursa::IDiscImageCreatorFactory> global;
+    EXPECT_TRUE(factory(100, global.out()));
+    EXPECT_TRUE(global);
 }
 
 TEST(Engine, StringsCarryUtf8AndUtf16) {

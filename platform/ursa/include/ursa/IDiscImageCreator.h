@@ -31,6 +31,9 @@ public:
     // Binds the creator to a medium's content (null: none).
     virtual bool BindMedium(IInterface* medium) = 0;
     virtual bool IsBoundToMedium(IInterface* medium) = 0;
+    // Fills the attached project's root with the newest session on a medium or in the
+    // image file of a recorder: Joliet names when there are any, else ISO 9660 names.
+    virtual bool ImportSession(IInterface* medium) = 0;
 
 protected:
     ~IDiscImageCreator() = default;

@@ -114,6 +114,28 @@ public:
     virtual IInterface* OpenUriStream(IString* uri, int32_t argument1, int32_t argument2, int32_t argument3,
                                       int32_t argument4, int32_t argument5, int32_t argument6) = 0;
     virtual IBufferFactory* GetBufferFactory() = 0;
+    virtual void SetExtendedDriveSearch(bool on) = 0;
+    virtual bool GetExtendedDriveSearch() = 0;
+    // The folder for the engine's temporary files (null: the folder manager's, else the
+    // system's); the temporary-folder object for the writer, referenced.
+    virtual IInterface* SetTempFolder(IString* path) = 0;
+    // Null clears it (at shut-down).
+    virtual void SetFeedback(IInterface* feedback, const void* settings) = 0;
+    virtual void SetProjectKind(int32_t kind) = 0;
+    // Recorders: the engine's image-file recorder comes first.
+    virtual uint32_t GetRecorderCount() = 0;
+    // Referenced, or null.
+    virtual IInterface* GetRecorder(uint32_t index) = 0;
+    virtual bool IsErrorMessage(int32_t id) = 0;
+    virtual bool IsStatusMessage(int32_t id) = 0;
+    virtual bool IsTraceMessage(int32_t id) = 0;
+    // The engine's text of a message with its placeholders filled, referenced.
+    virtual IString* GetMessageText(int32_t id, IInterface* properties) = 0;
+    // "%<printf>_<NAME>%" placeholders replaced by the properties' values.
+    virtual IString* FillPlaceholders(IString* text, IInterface* properties) = 0;
+    virtual IString* FinishMessageText(IString* text) = 0;
+    // A new empty property bag (id 11).
+    virtual IInterface* CreateProperties() = 0;
 
 protected:
     ~IManager() = default;

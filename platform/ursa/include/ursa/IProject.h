@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ursa/IInterface.h"
+#include "ursa/IManager.h"
 #include "ursa/INode.h"
 #include "ursa/IString.h"
 
@@ -71,11 +72,44 @@ protected:
     ~IDataComponent() = default;
 };
 
+// The boot entry of a data project ("ElTorito").
+class IElTorito : public IInterface {
+public:
+    // The boot image's URI, or null for none.
+    virtual bool SetBootImage(IString* uri) = 0;
+    // "bootimage.raw:<platform>;<emulation>;<load sectors>;<reserved>", or null.
+    virtual bool SetBootImageType(IString* type) = 0;
+    // Referenced, or null.
+    virtual IString* GetBootImage() = 0;
+    virtual IString* GetBootImageType() = 0;
+
+protected:
+    ~IElTorito() = default;
+};
+
 // A data project (id 89).
 class IDataProject : public IInterface {
 public:
     // Its file-system description, referenced.
     virtual IDataComponent* GetDataComponent() = 0;
+    // "project.datadisc", referenced.
+    virtual IString* GetTypeName() = 0;
+    // Referenced; null when none is set.
+    virtual IString* GetSubtype() = 0;
+    virtual bool SetSubtype(IString* subtype) = 0;
+    // The entry of that name ("Data", "ElTorito") as interface `id`, referenced, or null.
+    virtual IInterface* FindProjectEntry(IString* name, int32_t id) = 0;
+    // Bytes of the image the project makes now.
+    virtual int64_t GetEstimatedSize() = 0;
+    // Named resources kept with the project; null data removes one.
+    virtual bool SetResource(IString* name, const void* data, uint32_t length) = 0;
+    // A copy, referenced, or null.
+    virtual IBuffer* GetResource(IString* name) = 0;
+    // Names as id 10.
+    virtual IEnum* EnumerateResources() = 0;
+    // Engine option switched on before the subtype: file systems chosen by disc type.
+    virtual void SetEngineOption(int32_t option) = 0;
+    virtual int32_t GetEngineOption() = 0;
 
 protected:
     ~IDataProject() = default;

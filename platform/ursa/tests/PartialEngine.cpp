@@ -1,0 +1,78 @@
+// An engine that exports every name but those its variant leaves out; the names do nothing.
+
+
+#define NAME(n) extern "C" __attribute__((visibility("default"))) void n() {}
+
+#ifndef PARTIAL_NO_CREATE
+#ifndef PARTIAL_NO_BOTH_CREATES
+NAME(URSA_CreateManager)
+#endif
+#endif
+#ifndef PARTIAL_NO_BOTH_CREATES
+NAME(URSA_CreateManagerEx)
+#endif
+#ifndef PARTIAL_NO_CD_AUDIO
+NAME(URSA_Audio_CreateCDAudioStream)
+#endif
+#ifndef PARTIAL_NO_OTHER
+NAME(URSA_KBSSpeedToXSpeed)
+#endif
+NAME(URSA_CreateIsoFilesystem)
+NAME(URSA_CreatePopulateDirectory)
+NAME(URSA_CreateSearchDirectory)
+NAME(URSA_GetMan)
+NAME(URSA_Project_GetGlobalDiscImageCreatorFactory)
+NAME(URSA_Project_CreateDataProject)
+NAME(URSA_Project_CreateDataExProject)
+NAME(URSA_Project_CreateAudioProject)
+NAME(URSA_Project_CreateCopyProject)
+NAME(URSA_Project_CreateDiscImageProject)
+NAME(URSA_Project_CreateDumpDiscImageProject)
+NAME(URSA_Project_CreateSimpleVideoProject)
+NAME(URSA_Project_GetGlobalMultiURLSerializer)
+NAME(URSA_Audio_SetManager)
+NAME(URSA_Audio_RegisterFilterPlugin)
+NAME(URSA_Audio_SetGlobalLogManager)
+NAME(URSA_Project_CreateSessionedDiscImageWriter)
+NAME(URSA_Project_GetMultiFactory)
+NAME(URSA_Audio_CreateAudioCDDiscImageCreatorFactory)
+NAME(URSA_Project_SetManager)
+NAME(URSA_CreateIsoFilesystemEnumerator)
+NAME(URSA_Audio_LoadDefaultPlugins)
+NAME(URSA_CreateMSISODiscImageCreatorFactory)
+NAME(URSA_Audio_EnumSupportedAudioDecodingFileFormats)
+NAME(URSA_Audio_GetMediaSourceInfo)
+NAME(URSA_Audio_CreateConstFormatSoundStream)
+NAME(URSA_Project_CreateDumpDiscImageProjectFactory)
+NAME(URSA_Project_CreateNodeSourceChecker)
+NAME(URSA_Project_CreateFolderPopulator)
+NAME(URSA_CreateNameConverterStandard)
+NAME(URSA_Video_SetManager)
+NAME(URSA_Video_GetSimpleVideoSourceInfo)
+NAME(URSA_Video_CreateVideoCDDiscImageCreatorFactory)
+NAME(URSA_Video_EnumSupportedVideoCDFileFormats)
+NAME(URSA_Video_CreateVideoCDSourceAnalyzer)
+NAME(URSA_Audio_RegisterSourceStreamFactory)
+NAME(URSA_Project_CreateOptions)
+NAME(URSA_IsDiscTypeRewriteable)
+NAME(URSA_GetDiscTypeCategory)
+NAME(URSA_GetIntFromDiscTypeCategory)
+NAME(URSA_GetIntFromDiscType)
+NAME(URSA_GetStringFromDiscType)
+NAME(URSA_IsDiscTypeWriteable)
+NAME(URSA_IsDiscTypeEraseable)
+NAME(URSA_GetPrimaryDiscType)
+NAME(URSA_GetMaximumDiscCapacity)
+NAME(URSA_CanDiscTypeBeFinalized)
+NAME(URSA_EnumDiscCapacities)
+NAME(URSA_GetLastError)
+NAME(URSA_SetLastError)
+NAME(URSA_GetXMLFromMessageID)
+NAME(URSA_CreateBuffer)
+NAME(URSA_GetDefaultStatusDevice)
+NAME(URSA_GetMaximumFileSize)
+NAME(URSA_ClearDiscCacheByDrive)
+NAME(URSA_CreateFilesystemCopy)
+NAME(URSA_Project_CreateBuildOptionsFilter)
+NAME(URSA_Project_CreateOptionsFilterChain)
+NAME(URSA_Project_CreateOptionsFilterProviderAndListener)
