@@ -145,6 +145,18 @@ TEST_F(DownloadTest, OnlyHttpAndAtMostTenRedirects) {
     EXPECT_EQ(message.find(curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL)), 0u) << message;
 }
 
+TEST_F(DownloadTest, AnOversizedHeaderEndsTheTransfer) {
+    std::string message =
+        curlErrorOf([&] { make<curl::CHttpGet>(text(peer.url("/fields?n=20000")))->perform(); });
+    // libcurl's own limit or ours, whichever comes first.
+    EXPECT_TRUE(message == "The response header is too large" ||
+                message.find(curl_easy_strerror(CURLE_RECV_ERROR)) == 0)
+        << message;
+    P<curl::CHttpGet> fine = make<curl::CHttpGet>(text(peer.url("/fields?n=100")));
+    fine->perform();
+    EXPECT_EQ(fine->getResponseCode(), 200);
+}
+
 TEST_F(DownloadTest, CertificatesAreAlwaysCheckedAndTlsNeverFallsBackToHttp) {
     P<curl::CHttpGet> get = make<curl::CHttpGet>(text(peer.url("/status/200")));
     EXPECT_THROW(get->setVerifyPeer(false), CInvalidArgError);
