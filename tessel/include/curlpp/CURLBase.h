@@ -6,6 +6,8 @@
 
 #include <curl/curl.h>
 
+#include <cstdint>
+
 namespace curlpp {
 
 // The owner of one easy handle and of the buffer in which libcurl describes its last failure.
@@ -22,6 +24,8 @@ public:
     CURL* getHandle() override;
     // What libcurl wrote about its last failure.
     tessel::String getErrorText();
+    // The text as UTF-8 with every byte but letters, digits and "-._~" percent-escaped.
+    tessel::String escape(const tessel::String& text);
 
 protected:
     char m_errorBuffer[CURL_ERROR_SIZE];
@@ -35,5 +39,10 @@ tessel::String curlCodeText(CURLcode code);
 // The text of a form result code 0 to 7; any other code raises CException
 // "Unknown CURLFORMCode (<code>)".
 tessel::String formCodeText(int code);
+// As CURLBase::escape, without a handle.
+tessel::String escape(const tessel::String& text);
+// libcurl's floating-point transfer figures as integers, truncated toward zero; false
+// (and `out` untouched) beyond the range of int64_t.
+bool doubleToInt64(double value, int64_t& out);
 
 } // namespace curlpp

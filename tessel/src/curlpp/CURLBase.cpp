@@ -82,6 +82,40 @@ String CURLBase::getErrorText() {
     return tessel::fromCodePage(m_errorBuffer);
 }
 
+namespace {
+
+String escapeWith(CURL* handle, const String& text) {
+    String utf8 = tessel::toUTF8(text);
+    int32_t length = text->isNull() ? 0 : utf8->getByteLength();
+    const char* bytes = text->isNull() ? "" : reinterpret_cast<const char*>(utf8->getData());
+    char* escaped = curl_easy_escape(handle, bytes, length);
+    if (!escaped)
+        throw CURLException(CURLE_OUT_OF_MEMORY, curlCodeText(CURLE_OUT_OF_MEMORY));
+    String result = tessel::fromUTF8(escaped);
+    curl_free(escaped);
+    return result;
+}
+
+} // namespace
+
+String CURLBase::escape(const String& text) {
+    return escapeWith(m_handle, text);
+}
+
+String escape(const String& text) {
+    // libcurl ignores the handle here; none is needed.
+    return escapeWith(nullptr, text);
+}
+
+bool doubleToInt64(double value, int64_t& out) {
+    // The largest double below 2^63.
+    constexpr double kLimit = 9223372036854774784.0;
+    if (!(value <= kLimit && value >= -kLimit))
+        return false;
+    out = int64_t(value);
+    return true;
+}
+
 String curlCodeText(CURLcode code) {
     return tessel::fromCodePage(curl_easy_strerror(code));
 }

@@ -1,5 +1,7 @@
 #include "curlpp/http/CHTTPResponse.h"
 
+#include "bodyText.h"
+
 #include "tessel/CMemoryIOStream.h"
 #include "tessel/CStringOutStream.h"
 #include "tessel/ISeekableInStream.h"
@@ -32,13 +34,7 @@ String CHTTPResponse::getBodyText() {
     auto* seekable = tessel::queryCast<tessel::ISeekableInStream>(m_body.get());
     if (!seekable)
         return tessel::fromWChar(u"");
-    int64_t position = seekable->getPosition();
-    seekable->seek(0);
-    auto text = tessel::make<tessel::CStringOutStream>();
-    char buffer[1024];
-    text->copyFrom(seekable, buffer, sizeof(buffer), nullptr);
-    seekable->seek(position);
-    return text->getStringFromUTF8();
+    return seekableBodyText(seekable);
 }
 
 int CHTTPResponse::write(const void* bytes, int size) {

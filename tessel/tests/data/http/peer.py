@@ -14,6 +14,12 @@ line) as soon as they arrive, before any body is read.
   /upload               reads and counts the body
   /nospace              a status line without the space after the code
   /fields?n=N           N header fields of 60 bytes each
+  /nolength?n=N         N bytes of "n" without Content-Length, ended by closing the connection
+  /tight                "abc" with "Content-Length:3", no space after the colon
+  /split                "a\u00fcbc" in UTF-8, sent in two pieces that part the "\u00fc"
+  /body?text=T&type=CT  status 200 with the body T of type CT
+  /late?ms=M            "late", after M milliseconds
+  /stall                announces 100000 bytes, sends 10 and then nothing
 """
 import json
 import ssl
@@ -151,6 +157,31 @@ class Handler(BaseHTTPRequestHandler):
                 self.end_headers()
             except OSError:
                 return
+        elif head == "nolength":
+            self.read_body()
+            self.close_connection = True
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + b"n" * int(query["n"]))
+        elif head == "body":
+            self.read_body()
+            self.reply(200, query.get("text", "").encode("utf-8"), [("Content-Type", query.get("type", "text/plain"))])
+        elif head == "late":
+            self.read_body()
+            time.sleep(int(query["ms"]) / 1000)
+            self.reply(200, b"late")
+        elif head == "tight":
+            self.read_body()
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Length:3\r\n\r\nabc")
+        elif head == "split":
+            self.read_body()
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\na\xc3")
+            self.wfile.flush()
+            time.sleep(0.3)
+            self.wfile.write(b"\xbcbc")
+        elif head == "stall":
+            self.read_body()
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + b"s" * 10)
+            self.wfile.flush()
+            time.sleep(600)
         elif head == "nospace":
             self.read_body()
             self.wfile.write(b"HTTP/1.1 200\r\nContent-Length: 2\r\n\r\nok")
