@@ -3,17 +3,17 @@
 #include "tessel/IString.h"
 #include "tessel/stringConv.h"
 
+#include <algorithm>
+
 namespace tessel {
 
 CStringLineTokenizerEnum::CStringLineTokenizerEnum(const String& text) {
     String wide = toWChar(text);
     auto units = reinterpret_cast<const char16_t*>(wide->getData());
     int32_t length = wide->getByteLength() / 2;
-    m_text.reserve(size_t(length));
-    for (int32_t i = 0; i < length; ++i) {
-        if (units[i] != u'\r')
-            m_text.push_back(units[i]);
-    }
+    m_text.resize(size_t(length));
+    const char16_t* kept = std::remove_copy(units, units + length, m_text.data(), u'\r');
+    m_text.resize(size_t(kept - m_text.data()));
 }
 
 bool CStringLineTokenizerEnum::hasMoreElements() const {

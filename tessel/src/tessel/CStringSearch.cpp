@@ -2,6 +2,13 @@
 #include "tessel/CException.h"
 #include "tessel/CString.h"
 #include "tessel/CStringCharReader.h"
+#include "tessel/CUTF16CharEncoding.h"
+#include "tessel/CUTF8CharEncoding.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <typeinfo>
 
 #include "stringArguments.h"
 
@@ -36,6 +43,46 @@ void setWhich(int32_t* which, int32_t value) {
         *which = value;
 }
 
+// Case-sensitive search in a string whose characters are each one code unit: all-ASCII
+// UTF-8 or UTF-16 without surrogates (its length says so). Character index and unit index
+// are then the same, so the search runs over the units. False when the string is not of
+// that kind.
+bool findInUnits(const uint8_t* data, int32_t byteLength, int32_t length, ICharEncoding* encoding,
+                 const std::u32string& pattern, const IString::Position& start, IString::Position& found,
+                 IString::Position* matchEnd) {
+    const bool utf8 = typeid(*encoding) == typeid(CUTF8CharEncoding);
+    const bool utf16 = typeid(*encoding) == typeid(CUTF16CharEncoding);
+    const int32_t unit = utf8 ? 1 : 2;
+    if (!(utf8 || utf16) || int64_t(length) * unit != byteLength || start.offset != start.index * unit ||
+        reinterpret_cast<uintptr_t>(data) % unit != 0)
+        return false;
+    found = IString::NOT_FOUND;
+    // A character these units cannot hold matches nowhere.
+    for (char32_t c : pattern) {
+        if (utf8 ? c >= 0x80 : (c >= 0x10000 || (c >= 0xD800 && c <= 0xDFFF)))
+            return true;
+    }
+    const size_t size = pattern.size();
+    size_t at;
+    if (utf8) {
+        std::string needle(pattern.begin(), pattern.end());
+        const void* hit = memmem(data + start.offset, size_t(byteLength - start.offset), needle.data(), size);
+        if (!hit)
+            return true;
+        at = size_t(static_cast<const uint8_t*>(hit) - data);
+    } else {
+        const std::u16string needle(pattern.begin(), pattern.end());
+        const std::u16string_view text(reinterpret_cast<const char16_t*>(data), size_t(length));
+        at = text.find(needle, size_t(start.index));
+        if (at == std::u16string_view::npos)
+            return true;
+    }
+    found = {int32_t(at), int32_t(at) * unit};
+    if (matchEnd)
+        *matchEnd = {int32_t(at + size), int32_t(at + size) * unit};
+    return true;
+}
+
 } // namespace
 
 IString::Position CString::findText(const Text& pattern, const Position& from, bool noCase, Position* matchEnd) {
@@ -47,6 +94,9 @@ IString::Position CString::findText(const Text& pattern, const Position& from, b
     }
     if (int64_t(m_length) - start.index < int64_t(pattern.size()))
         return NOT_FOUND;
+    if (Position found; !noCase && findInUnits(m_data, m_byteLength, m_length, m_encoding.get(), pattern, start, found,
+                                               matchEnd))
+        return found;
     const CCharMatcher matcher(noCase);
     CStringCharReader text(this, start);
     Position candidate;

@@ -177,7 +177,8 @@ CTextFileReader::~CTextFileReader() = default;
 
 void CTextFileReader::load(int32_t assumedEncoding) {
     P<CMemoryIOStream> content = make<CMemoryIOStream>();
-    content->copyFrom(m_stream, nullptr, 1024, nullptr);
+    // Large pieces: a file is read in a few calls rather than one per kilobyte.
+    content->copyFrom(m_stream, nullptr, 1 << 20, nullptr);
     content->seek(0);
     P<IMemoryBlock> block = content->getMemoryBlock();
     m_text = decode(block->getData(), block->getSize(), assumedEncoding);

@@ -52,14 +52,25 @@ CXmlNode::CXmlNode(CXmlNode* parent, const TiXmlNode& node)
     : m_self(std::make_shared<CXmlNode*>(this)), m_children(make<CArray>(10)), m_properties(make<CArray>(10)),
       m_type(typeOf(node)), m_value(fromUTF8(node.Value())), m_column(node.Column()), m_line(node.Row()) {
     setParent(parent);
+    // The arrays are sized once: adding one by one grows them by a small step at a time.
+    int32_t count = 0;
+    for (const TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling())
+        ++count;
+    m_children->setSize(count);
+    int32_t index = 0;
     for (const TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling()) {
         P<CXmlNode> copy = make<CXmlNode>(this, *child);
-        m_children->add(copy.get());
+        m_children->set(index++, copy.get());
     }
     if (const TiXmlElement* element = node.ToElement()) {
+        count = 0;
+        for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
+            ++count;
+        m_properties->setSize(count);
+        index = 0;
         for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next()) {
             P<CXmlProperty> property = make<CXmlProperty>(*attribute);
-            m_properties->add(property.get());
+            m_properties->set(index++, property.get());
         }
     }
 }
