@@ -152,10 +152,12 @@ bool transcodeFast(IString* source, ICharEncoding* target, Transcoded& out) {
     P<ICharEncoding> from = source->getEncoding();
     if (!from)
         return false;
-    const bool fromUTF8 = typeid(*from) == typeid(CUTF8CharEncoding);
-    const bool fromUTF16 = typeid(*from) == typeid(CUTF16CharEncoding);
-    const bool toUTF8 = typeid(*target) == typeid(CUTF8CharEncoding);
-    const bool toUTF16 = typeid(*target) == typeid(CUTF16CharEncoding);
+    // The type's own info, compared by address: a second copy of it (another shared
+    // object) only takes the general way.
+    const bool fromUTF8 = &typeid(*from) == &typeid(CUTF8CharEncoding);
+    const bool fromUTF16 = &typeid(*from) == &typeid(CUTF16CharEncoding);
+    const bool toUTF8 = &typeid(*target) == &typeid(CUTF8CharEncoding);
+    const bool toUTF16 = &typeid(*target) == &typeid(CUTF16CharEncoding);
     const int32_t byteLength = source->getByteLength();
     if (!(fromUTF8 || fromUTF16) || !(toUTF8 || toUTF16) || byteLength < 0 || byteLength > INT32_MAX / 2 - 4)
         return false;

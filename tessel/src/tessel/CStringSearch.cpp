@@ -50,8 +50,8 @@ void setWhich(int32_t* which, int32_t value) {
 bool findInUnits(const uint8_t* data, int32_t byteLength, int32_t length, ICharEncoding* encoding,
                  const std::u32string& pattern, const IString::Position& start, IString::Position& found,
                  IString::Position* matchEnd) {
-    const bool utf8 = typeid(*encoding) == typeid(CUTF8CharEncoding);
-    const bool utf16 = typeid(*encoding) == typeid(CUTF16CharEncoding);
+    const bool utf8 = &typeid(*encoding) == &typeid(CUTF8CharEncoding);
+    const bool utf16 = &typeid(*encoding) == &typeid(CUTF16CharEncoding);
     const int32_t unit = utf8 ? 1 : 2;
     if (!(utf8 || utf16) || int64_t(length) * unit != byteLength || start.offset != start.index * unit ||
         reinterpret_cast<uintptr_t>(data) % unit != 0)
