@@ -111,6 +111,17 @@ int32_t CUTF8CharEncoding::decodeStrict(char32_t& codePoint, const uint8_t* buff
     return decodeAt(codePoint, buffer, byteLength, position);
 }
 
+int32_t CUTF8CharEncoding::decode(char32_t& codePoint, const uint8_t* buffer, int32_t byteLength, int32_t position) {
+    if (position < 0)
+        return -1;
+    for (; position < byteLength; position += 1) {
+        const int32_t behind = decodeAt(codePoint, buffer, byteLength, position);
+        if (behind >= 0)
+            return behind;
+    }
+    return -1;
+}
+
 int32_t CUTF8CharEncoding::countChars(const uint8_t* buffer, int32_t byteLength, int32_t position) {
     if (position < 0)
         return 0;
