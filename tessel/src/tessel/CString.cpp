@@ -9,6 +9,7 @@
 #include "tessel/CUTF32CharEncoding.h"
 #include "tessel/CUTF8CharEncoding.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -119,6 +120,25 @@ void transcode(const uint8_t* in, int32_t byteLength, int32_t maxChars, Transcod
     } else {
         while (at <= byteLength - 2 && chars < maxChars) {
             char16_t unit;
+            if constexpr (!ToUTF8) {
+                // A run of units that are characters of their own is copied as it is.
+                int32_t end = at;
+                const int32_t limit = at + int32_t(std::min<int64_t>(int64_t(maxChars - chars) * 2, byteLength - at));
+                while (end <= limit - 2) {
+                    std::memcpy(&unit, in + end, 2);
+                    if (unit >= 0xD800 && unit <= 0xDFFF)
+                        break;
+                    end += 2;
+                }
+                if (end > at) {
+                    std::memcpy(o, in + at, size_t(end - at));
+                    o += end - at;
+                    chars += (end - at) / 2;
+                    length += (end - at) / 2;
+                    at = end;
+                    continue;
+                }
+            }
             std::memcpy(&unit, in + at, 2);
             if (unit < 0xD800 || unit > 0xDFFF) {
                 emit(unit);

@@ -6,6 +6,7 @@
 #include "tessel/CUTF8CharEncoding.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -45,43 +46,68 @@ void setWhich(int32_t* which, int32_t value) {
 
 // Case-sensitive search in a string whose characters are each one code unit: all-ASCII
 // UTF-8 or UTF-16 without surrogates (its length says so). Character index and unit index
-// are then the same, so the search runs over the units. False when the string is not of
-// that kind.
-bool findInUnits(const uint8_t* data, int32_t byteLength, int32_t length, ICharEncoding* encoding,
-                 const std::u32string& pattern, const IString::Position& start, IString::Position& found,
-                 IString::Position* matchEnd) {
-    const bool utf8 = &typeid(*encoding) == &typeid(CUTF8CharEncoding);
-    const bool utf16 = &typeid(*encoding) == &typeid(CUTF16CharEncoding);
-    const int32_t unit = utf8 ? 1 : 2;
-    if (!(utf8 || utf16) || int64_t(length) * unit != byteLength || start.offset != start.index * unit ||
-        reinterpret_cast<uintptr_t>(data) % unit != 0)
-        return false;
-    found = IString::NOT_FOUND;
-    // A character these units cannot hold matches nowhere.
-    for (char32_t c : pattern) {
-        if (utf8 ? c >= 0x80 : (c >= 0x10000 || (c >= 0xD800 && c <= 0xDFFF)))
-            return true;
+// are then the same, so the search runs over the units.
+class CUnitSearch {
+public:
+    // False when the string is not of that kind.
+    bool prepare(const uint8_t* data, int32_t byteLength, int32_t length, ICharEncoding* encoding,
+                 const std::u32string& pattern) {
+        const bool utf8 = &typeid(*encoding) == &typeid(CUTF8CharEncoding);
+        const bool utf16 = &typeid(*encoding) == &typeid(CUTF16CharEncoding);
+        m_unit = utf8 ? 1 : 2;
+        if (!(utf8 || utf16) || int64_t(length) * m_unit != byteLength ||
+            reinterpret_cast<uintptr_t>(data) % m_unit != 0)
+            return false;
+        m_data = data;
+        m_length = length;
+        m_size = pattern.size();
+        // A character these units cannot hold matches nowhere.
+        m_impossible = false;
+        for (char32_t c : pattern) {
+            if (utf8 ? c >= 0x80 : (c >= 0x10000 || (c >= 0xD800 && c <= 0xDFFF)))
+                m_impossible = true;
+        }
+        if (utf8)
+            m_narrow.assign(pattern.begin(), pattern.end());
+        else
+            m_wide.assign(pattern.begin(), pattern.end());
+        return true;
     }
-    const size_t size = pattern.size();
-    size_t at;
-    if (utf8) {
-        std::string needle(pattern.begin(), pattern.end());
-        const void* hit = memmem(data + start.offset, size_t(byteLength - start.offset), needle.data(), size);
-        if (!hit)
+
+    // False when the start is no unit boundary of the string.
+    bool find(const IString::Position& start, IString::Position& found, IString::Position* matchEnd) const {
+        if (start.index < 0 || start.index > m_length || start.offset != start.index * m_unit)
+            return false;
+        found = IString::NOT_FOUND;
+        if (m_impossible || size_t(m_length - start.index) < m_size)
             return true;
-        at = size_t(static_cast<const uint8_t*>(hit) - data);
-    } else {
-        const std::u16string needle(pattern.begin(), pattern.end());
-        const std::u16string_view text(reinterpret_cast<const char16_t*>(data), size_t(length));
-        at = text.find(needle, size_t(start.index));
-        if (at == std::u16string_view::npos)
-            return true;
+        size_t at;
+        if (m_unit == 1) {
+            const void* hit = memmem(m_data + start.offset, size_t(m_length - start.index), m_narrow.data(), m_size);
+            if (!hit)
+                return true;
+            at = size_t(static_cast<const uint8_t*>(hit) - m_data);
+        } else {
+            const std::u16string_view text(reinterpret_cast<const char16_t*>(m_data), size_t(m_length));
+            at = text.find(m_wide, size_t(start.index));
+            if (at == std::u16string_view::npos)
+                return true;
+        }
+        found = {int32_t(at), int32_t(at) * m_unit};
+        if (matchEnd)
+            *matchEnd = {int32_t(at + m_size), int32_t(at + m_size) * m_unit};
+        return true;
     }
-    found = {int32_t(at), int32_t(at) * unit};
-    if (matchEnd)
-        *matchEnd = {int32_t(at + size), int32_t(at + size) * unit};
-    return true;
-}
+
+private:
+    const uint8_t* m_data = nullptr;
+    int32_t m_length = 0;
+    int32_t m_unit = 1;
+    size_t m_size = 0;
+    bool m_impossible = false;
+    std::string m_narrow;
+    std::u16string m_wide;
+};
 
 } // namespace
 
@@ -94,9 +120,13 @@ IString::Position CString::findText(const Text& pattern, const Position& from, b
     }
     if (int64_t(m_length) - start.index < int64_t(pattern.size()))
         return NOT_FOUND;
-    if (Position found; !noCase && findInUnits(m_data, m_byteLength, m_length, m_encoding.get(), pattern, start, found,
-                                               matchEnd))
-        return found;
+    if (!noCase) {
+        CUnitSearch units;
+        Position found;
+        if (units.prepare(m_data, m_byteLength, m_length, m_encoding.get(), pattern) &&
+            units.find(start, found, matchEnd))
+            return found;
+    }
     const CCharMatcher matcher(noCase);
     CStringCharReader text(this, start);
     Position candidate;
@@ -287,9 +317,29 @@ int32_t CString::countMatches(const Finder& finder) {
 }
 
 CString::Finder CString::textFinder(const Text& pattern, bool noCase) {
-    return [&pattern, noCase](CString& text, const Position& from, Position* end, int32_t* which) {
+    if (noCase || pattern.empty()) {
+        return [&pattern, noCase](CString& text, const Position& from, Position* end, int32_t* which) {
+            setWhich(which, 0);
+            return text.findText(pattern, from, noCase, end);
+        };
+    }
+    // Counting and replacing search one text again and again: its units are looked at once.
+    struct Prepared {
+        const CString* text = nullptr;
+        bool usable = false;
+        CUnitSearch units;
+    };
+    auto prepared = std::make_shared<Prepared>();
+    return [&pattern, prepared](CString& text, const Position& from, Position* end, int32_t* which) {
         setWhich(which, 0);
-        return text.findText(pattern, from, noCase, end);
+        if (prepared->text != &text) {
+            prepared->text = &text;
+            prepared->usable =
+                prepared->units.prepare(text.m_data, text.m_byteLength, text.m_length, text.m_encoding.get(), pattern);
+        }
+        if (Position found; prepared->usable && prepared->units.find(from, found, end))
+            return found;
+        return text.findText(pattern, from, false, end);
     };
 }
 

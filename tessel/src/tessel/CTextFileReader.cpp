@@ -182,38 +182,44 @@ void CTextFileReader::load(int32_t assumedEncoding) {
     content->seek(0);
     P<IMemoryBlock> block = content->getMemoryBlock();
     m_text = decode(block->getData(), block->getSize(), assumedEncoding);
-    m_lines = make<CStringLineTokenizerEnum>(m_text);
+    m_lines = nullptr;
+}
+
+CStringLineTokenizerEnum& CTextFileReader::lines() {
+    if (!m_lines)
+        m_lines = make<CStringLineTokenizerEnum>(m_text);
+    return *m_lines;
 }
 
 bool CTextFileReader::hasMoreLines() {
-    return m_lines->hasMoreElements();
+    return lines().hasMoreElements();
 }
 
 void CTextFileReader::reset() {
-    m_lines->reset();
+    lines().reset();
 }
 
 String CTextFileReader::readLine() {
-    if (!m_lines->hasMoreElements())
+    if (!lines().hasMoreElements())
         throw CException(u"Error readline. No more lines to read");
-    return m_lines->next();
+    return lines().next();
 }
 
 String CTextFileReader::readRest() {
     std::u16string rest;
     bool first = true;
-    while (m_lines->hasMoreElements()) {
+    while (lines().hasMoreElements()) {
         if (!first)
             rest.push_back(u'\n');
         first = false;
-        String line = toWChar(m_lines->next());
+        String line = toWChar(lines().next());
         rest.append(reinterpret_cast<const char16_t*>(line->getData()), size_t(line->getByteLength() / 2));
     }
     return wideString(rest);
 }
 
 int32_t CTextFileReader::getLineCount() {
-    return m_lines->countTokens();
+    return lines().countTokens();
 }
 
 String CTextFileReader::getText() {
