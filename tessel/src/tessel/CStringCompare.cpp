@@ -144,12 +144,14 @@ int CString::compare(const String& text, const Position& start, int32_t n) {
 }
 
 int CString::compare(const String& text, int32_t start, int32_t n) {
-    if (start == 0 && n == -1 && text.get() && &typeid(*m_encoding) == &typeid(CUTF16CharEncoding)) {
-        if (CString* other = dynamic_cast<CString*>(text.get());
-            other && &typeid(*other->m_encoding) == &typeid(CUTF16CharEncoding) &&
-            int64_t(m_length) * 2 == m_byteLength && int64_t(other->m_length) * 2 == other->m_byteLength) {
+    if (start == 0 && n == -1 && text.get() && &typeid(*m_encoding) == &typeid(CUTF16CharEncoding) &&
+        int64_t(m_length) * 2 == m_byteLength) {
+        IString* other = text.get();
+        if (other->hasEncodingId(ICharEncoding::UTF16_ID)) {
+            const int32_t otherBytes = other->getByteLength();
             int result = 0;
-            if (compareUTF16(m_data, m_byteLength, other->m_data, other->m_byteLength, result))
+            if (int64_t(other->getLength()) * 2 == otherBytes &&
+                compareUTF16(m_data, m_byteLength, other->getData(), otherBytes, result))
                 return result;
         }
     }

@@ -1,6 +1,7 @@
 #include "tessel/CTextFileReader.h"
 
 #include "tessel/CException.h"
+#include "tessel/CMemoryBlock.h"
 #include "tessel/CMemoryIOStream.h"
 #include "tessel/IMemoryBlock.h"
 #include "tessel/IStreamManager.h"
@@ -15,6 +16,9 @@
 namespace tessel {
 
 namespace {
+
+// Streams up to this size get a buffer of their size before they are read.
+constexpr int64_t kPresizeLimit = int64_t(512) << 20;
 
 // Bytes behind each mark kind.
 constexpr int32_t kMarkLength[] = {0, 3, 2, 2, 4, 4, 2, 3, 4, 3, 2, 4};
@@ -176,8 +180,18 @@ CTextFileReader::CTextFileReader(IInStream* stream, int32_t assumedEncoding) : m
 CTextFileReader::~CTextFileReader() = default;
 
 void CTextFileReader::load(int32_t assumedEncoding) {
-    P<CMemoryIOStream> content = make<CMemoryIOStream>();
-    // Large pieces: a file is read in a few calls rather than one per kilobyte.
+    // Room for the rest of a stream that tells its size, so the bytes are not moved as
+    // the buffer grows; large pieces, so a file is read in a few calls.
+    P<CMemoryIOStream> content;
+    const int64_t size = m_stream->getSize();
+    const int64_t position = size > 0 ? m_stream->getPosition() : -1;
+    if (position >= 0 && size > position && size - position <= kPresizeLimit) {
+        P<CMemoryBlock> block = make<CMemoryBlock>(int32_t(size - position));
+        block->setSize(0);
+        content = make<CMemoryIOStream>(block);
+    } else {
+        content = make<CMemoryIOStream>();
+    }
     content->copyFrom(m_stream, nullptr, 1 << 20, nullptr);
     content->seek(0);
     P<IMemoryBlock> block = content->getMemoryBlock();
