@@ -6,6 +6,7 @@
 #include "streamChecks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,20 @@ namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr int32_t kBufferSize = 1048576;
 constexpr int32_t kOwnManagerClasses = 30;
+
+// The two characters of every 12 bits, so a group of three bytes takes two look-ups.
+const char (*pairTable())[2] {
+    static char table[4096][2];
+    static const bool filled = [] {
+        for (int i = 0; i < 4096; ++i) {
+            table[i][0] = kAlphabet[i >> 6];
+            table[i][1] = kAlphabet[i & 63];
+        }
+        return true;
+    }();
+    (void)filled;
+    return table;
+}
 
 } // namespace
 
@@ -67,12 +82,11 @@ void CBase64OutStream::writeText(int32_t from) {
     for (;;) {
         const int64_t pieceEnd = i + std::min<int64_t>((size - i) / 3 * 3, kPieceBytes);
         char* out = text.data();
+        const char(*pairs)[2] = pairTable();
         for (; i < pieceEnd; i += 3) {
             const uint32_t group = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8 | data[i + 2];
-            out[0] = kAlphabet[group >> 18];
-            out[1] = kAlphabet[(group >> 12) & 63];
-            out[2] = kAlphabet[(group >> 6) & 63];
-            out[3] = kAlphabet[group & 63];
+            std::memcpy(out, pairs[group >> 12], 2);
+            std::memcpy(out + 2, pairs[group & 4095], 2);
             out += 4;
         }
         const bool last = size - i < 3;

@@ -246,6 +246,15 @@ P<IVariant> CJsonParser::parseString() {
         ++m_pos;
         return make<CVariantString>(String(u""));
     }
+    // Most strings have no escapes: they are taken from the text as they stand.
+    int32_t plainEnd = m_pos;
+    while (plainEnd < m_length && m_text[plainEnd] != u'"' && m_text[plainEnd] != u'\\')
+        ++plainEnd;
+    if (plainEnd < m_length && m_text[plainEnd] == u'"') {
+        const int32_t start = m_pos;
+        m_pos = plainEnd + 1;
+        return make<CVariantString>(fromWChar(m_text + start, plainEnd - start));
+    }
     std::u16string text;
     bool escaped = false;
     while (m_pos < m_length) {

@@ -150,11 +150,9 @@ void CJsonPrinter::printObject(CVariantMap* map, std::u16string& out) {
         out += u'\n';
         m_indent += u'\t';
     }
-    P<IArray> keys = map->getKeys();
-    int32_t count = keys->getSize();
-    for (int32_t i = 0; i < count; ++i) {
-        String key(queryCast<IString>(keys->get(i)));
-        if (i > 0) {
+    bool first = true;
+    for (const auto& [key, value] : map->m_index) {
+        if (!first) {
             out += u',';
             if (m_pretty)
                 out += u'\n';
@@ -164,7 +162,9 @@ void CJsonPrinter::printObject(CVariantMap* map, std::u16string& out) {
         out += u'"';
         escape(key, out);
         out += m_pretty ? u"\": " : u"\":";
-        print(map->get(key), out);
+        // Held by the map for the whole walk.
+        print(value, out);
+        first = false;
     }
     unindent();
     if (m_pretty) {

@@ -8,6 +8,7 @@
 #include "tessel/CUTF16CharEncoding.h"
 #include "tessel/CUTF32CharEncoding.h"
 #include "tessel/CUTF8CharEncoding.h"
+#include "unitRuns.h"
 
 #include <algorithm>
 #include <cstring>
@@ -82,9 +83,18 @@ void transcode(const uint8_t* in, int32_t byteLength, int32_t maxChars, Transcod
         while (at < byteLength && chars < maxChars) {
             const uint8_t lead = in[at];
             if (lead < 0x80) {
-                emit(lead);
-                ++at;
-                ++chars;
+                // A run of ASCII goes over at once.
+                const int32_t run = int32_t(unitRuns::asciiRun(in + at, size_t(std::min(byteLength - at, maxChars - chars))));
+                if constexpr (ToUTF8) {
+                    std::memcpy(o, in + at, size_t(run));
+                    o += run;
+                } else {
+                    unitRuns::widenASCII(in + at, size_t(run), o);
+                    o += 2 * run;
+                }
+                at += run;
+                chars += run;
+                length += run;
                 continue;
             }
             int32_t size;
@@ -122,14 +132,8 @@ void transcode(const uint8_t* in, int32_t byteLength, int32_t maxChars, Transcod
             char16_t unit;
             if constexpr (!ToUTF8) {
                 // A run of units that are characters of their own is copied as it is.
-                int32_t end = at;
-                const int32_t limit = at + int32_t(std::min<int64_t>(int64_t(maxChars - chars) * 2, byteLength - at));
-                while (end <= limit - 2) {
-                    std::memcpy(&unit, in + end, 2);
-                    if (unit >= 0xD800 && unit <= 0xDFFF)
-                        break;
-                    end += 2;
-                }
+                const int32_t limit = int32_t(std::min<int64_t>(int64_t(maxChars - chars) * 2, byteLength - at));
+                const int32_t end = at + 2 * int32_t(unitRuns::plainUTF16Run(in + at, size_t(limit) / 2));
                 if (end > at) {
                     std::memcpy(o, in + at, size_t(end - at));
                     o += end - at;

@@ -7,6 +7,9 @@
 
 #include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -42,6 +45,44 @@ private:
 void setWhich(int32_t* which, int32_t value) {
     if (which)
         *which = value;
+}
+
+// The first place of a needle of `m` units in `n` units of text, or -1. Candidates come
+// sixteen bytes at a time from where the needle's first two units stand side by side.
+template <class Unit> int64_t findUnits(const Unit* text, size_t n, const Unit* needle, size_t m) {
+    if (m == 0)
+        return 0;
+    if (m > n)
+        return -1;
+    size_t i = 0;
+#if defined(__SSE2__)
+    if (m >= 2) {
+        constexpr size_t kLanes = 16 / sizeof(Unit);
+        const __m128i first = sizeof(Unit) == 1 ? _mm_set1_epi8(char(needle[0])) : _mm_set1_epi16(short(needle[0]));
+        const __m128i second = sizeof(Unit) == 1 ? _mm_set1_epi8(char(needle[1])) : _mm_set1_epi16(short(needle[1]));
+        // Both loads stay inside the text: the second one reads one unit further.
+        for (; i + kLanes + 1 <= n && i + m <= n; i += kLanes) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
+            const __m128i hits = sizeof(Unit) == 1
+                                     ? _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))
+                                     : _mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, second));
+            unsigned mask = unsigned(_mm_movemask_epi8(hits));
+            while (mask != 0) {
+                const size_t at = i + size_t(__builtin_ctz(mask)) / sizeof(Unit);
+                if (at + m <= n && std::memcmp(text + at + 2, needle + 2, (m - 2) * sizeof(Unit)) == 0)
+                    return int64_t(at);
+                // Both bytes of a 16-bit lane are set together.
+                mask &= sizeof(Unit) == 1 ? mask - 1 : ~(3u << __builtin_ctz(mask));
+            }
+        }
+    }
+#endif
+    for (; i + m <= n; ++i) {
+        if (text[i] == needle[0] && std::memcmp(text + i, needle, m * sizeof(Unit)) == 0)
+            return int64_t(i);
+    }
+    return -1;
 }
 
 // Case-sensitive search in a string whose characters are each one code unit: all-ASCII
@@ -81,18 +122,24 @@ public:
         found = IString::NOT_FOUND;
         if (m_impossible || size_t(m_length - start.index) < m_size)
             return true;
-        size_t at;
-        if (m_unit == 1) {
-            const void* hit = memmem(m_data + start.offset, size_t(m_length - start.index), m_narrow.data(), m_size);
-            if (!hit)
+        const size_t rest = size_t(m_length - start.index);
+        // The C library's search is the quicker one for longer needles.
+        if (m_unit == 1 && m_size >= 4) {
+            const void* found8 = memmem(m_data + start.offset, rest, m_narrow.data(), m_size);
+            if (!found8)
                 return true;
-            at = size_t(static_cast<const uint8_t*>(hit) - m_data);
-        } else {
-            const std::u16string_view text(reinterpret_cast<const char16_t*>(m_data), size_t(m_length));
-            at = text.find(m_wide, size_t(start.index));
-            if (at == std::u16string_view::npos)
-                return true;
+            const size_t at = size_t(static_cast<const uint8_t*>(found8) - m_data);
+            found = {int32_t(at), int32_t(at)};
+            if (matchEnd)
+                *matchEnd = {int32_t(at + m_size), int32_t(at + m_size)};
+            return true;
         }
+        const int64_t hit =
+            m_unit == 1 ? findUnits(m_data + start.offset, rest, reinterpret_cast<const uint8_t*>(m_narrow.data()), m_size)
+                        : findUnits(reinterpret_cast<const char16_t*>(m_data) + start.index, rest, m_wide.data(), m_size);
+        if (hit < 0)
+            return true;
+        const size_t at = size_t(start.index) + size_t(hit);
         found = {int32_t(at), int32_t(at) * m_unit};
         if (matchEnd)
             *matchEnd = {int32_t(at + m_size), int32_t(at + m_size) * m_unit};

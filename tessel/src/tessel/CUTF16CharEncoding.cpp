@@ -1,6 +1,7 @@
 #include "tessel/CUTF16CharEncoding.h"
 
 #include "tessel/CGlobalObjFactory.h"
+#include "unitRuns.h"
 
 #include <cstring>
 
@@ -118,6 +119,12 @@ int32_t CUTF16CharEncoding::countChars(const uint8_t* buffer, int32_t byteLength
         return 0;
     int32_t count = 0;
     while (position < byteLength) {
+        const int32_t run = int32_t(unitRuns::plainUTF16Run(buffer + position, size_t(byteLength - position) / 2));
+        if (run > 0) {
+            position += 2 * run;
+            count += run;
+            continue;
+        }
         char32_t codePoint;
         const int32_t behind = decodeAt(codePoint, buffer, byteLength, position);
         if (behind < 0) {

@@ -1,6 +1,7 @@
 #include "tessel/CUTF8CharEncoding.h"
 
 #include "tessel/CGlobalObjFactory.h"
+#include "unitRuns.h"
 
 #include <cstring>
 
@@ -128,8 +129,9 @@ int32_t CUTF8CharEncoding::countChars(const uint8_t* buffer, int32_t byteLength,
     int32_t count = 0;
     while (position < byteLength) {
         if (buffer[position] < 0x80) {
-            ++position;
-            ++count;
+            const int32_t run = int32_t(unitRuns::asciiRun(buffer + position, size_t(byteLength - position)));
+            position += run;
+            count += run;
             continue;
         }
         char32_t codePoint;
