@@ -49,9 +49,16 @@ struct CZipReader::SMinizip {
         position = 0;
         streamPosition = -1;
         size = -1;
-        if (stream) {
+        if (!stream)
+            return;
+        try {
             position = streamPosition = stream->getPosition();
             size = stream->getSize();
+        } catch (const CException&) {
+            // The stream is asked again where minizip seeks.
+            position = 0;
+            streamPosition = -1;
+            size = -1;
         }
     }
 

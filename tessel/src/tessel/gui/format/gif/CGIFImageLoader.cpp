@@ -150,8 +150,13 @@ P<IImage> CGIFImageLoader::decode(IInStream* stream) {
     // The data comes in sub-blocks of at most 255 bytes: a file of known, modest size is
     // read at once rather than in a call or two per sub-block.
     P<IInStream> source = stream;
-    const int64_t size = stream->getSize();
-    if (size > 0 && size <= kWholeReadLimit && stream->getPosition() == 0) {
+    int64_t size = -1;
+    try {
+        size = stream->getSize();
+    } catch (const CException&) {
+        // A stream that cannot tell is read as it comes.
+    }
+    if (size > 0 && size <= kWholeReadLimit) {
         P<CMemoryIOStream> whole = make<CMemoryIOStream>();
         whole->copyFrom(stream, nullptr, 1 << 20, nullptr);
         whole->seek(0);
