@@ -38,7 +38,19 @@ private:
     P<IVariant> parseNull();
     void enterContainer();
 
+    // The text walks as contiguous UTF-16 code units; these mirror the character helpers
+    // of the base, whose errors they raise.
+    char16_t peekUnit();
+    void skipBlanks();
+    void expectUnit(char16_t expected);
+    void expectUnitNoCase(char16_t expected);
+    bool moreUnits() const { return m_pos < m_length; }
+    bool digitNext() const { return m_pos < m_length && m_text[m_pos] >= u'0' && m_text[m_pos] <= u'9'; }
+
     int32_t m_depth = 0;
+    const char16_t* m_text = nullptr;
+    int32_t m_length = 0;
+    int32_t m_pos = 0;
 };
 
 } // namespace tessel

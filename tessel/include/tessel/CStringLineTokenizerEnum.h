@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tessel {
 
@@ -13,6 +14,8 @@ namespace tessel {
 class CStringLineTokenizerEnum : public CObject {
 public:
     explicit CStringLineTokenizerEnum(const String& text);
+    CStringLineTokenizerEnum(const CStringLineTokenizerEnum&) = delete;
+    CStringLineTokenizerEnum& operator=(const CStringLineTokenizerEnum&) = delete;
 
     bool hasMoreElements() const;
     // The next line without its line feed; at the end, an empty String.
@@ -23,7 +26,10 @@ public:
     void reset();
 
 private:
-    std::u16string m_text;
+    // The units walked: the text's own when it has no carriage return, else a copy without them.
+    std::u16string_view m_text;
+    String m_source;
+    std::u16string m_stripped;
     size_t m_position = 0;
 };
 

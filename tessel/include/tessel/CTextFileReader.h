@@ -31,6 +31,8 @@ private:
 
     String m_text;
     P<IInStream> m_stream;
+    // Made on the first use of lines, so reading the whole text costs no copy of it.
+    CStringLineTokenizerEnum& lines();
     P<CStringLineTokenizerEnum> m_lines;
 };
 

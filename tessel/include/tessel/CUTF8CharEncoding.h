@@ -16,6 +16,11 @@ public:
     int32_t getEncodedSize(char32_t codePoint) override;
     int32_t getTerminatedByteLength(const uint8_t* buffer) override;
     int32_t decodeStrict(char32_t& codePoint, const uint8_t* buffer, int32_t byteLength, int32_t position) override;
+    // As the base's, without a virtual call per character.
+    int32_t decode(char32_t& codePoint, const uint8_t* buffer, int32_t byteLength, int32_t position) override;
+    int32_t countChars(const uint8_t* buffer, int32_t byteLength, int32_t position) override;
+    int32_t decodeMany(char32_t* codePoints, int32_t maxCount, int32_t& count, const uint8_t* buffer,
+                       int32_t byteLength, int32_t position, int32_t* positions) override;
     bool canDecodeBackward() override;
     int32_t decodeBackwardStrict(char32_t& codePoint, const uint8_t* buffer, int32_t byteLength,
                                  int32_t position) override;

@@ -50,6 +50,9 @@ public:
     P<IArray> getKeys();
 
 private:
+    // The printer walks the entries in key order without a lookup per key.
+    friend class CJsonPrinter;
+
     struct KeyLess {
         bool operator()(const String& a, const String& b) const;
     };

@@ -92,8 +92,11 @@ private:
     // Shared with the children; cleared when this node goes, so their links read null.
     std::shared_ptr<CXmlNode*> m_self;
     std::shared_ptr<CXmlNode*> m_parent;
-    P<IArray> m_children;
-    P<IArray> m_properties;
+    // Made on first use: most nodes of a loaded document have no children or no properties.
+    IArray& children() const;
+    IArray& properties() const;
+    mutable P<IArray> m_children;
+    mutable P<IArray> m_properties;
     int32_t m_type;
     String m_value;
     int32_t m_column = -1;

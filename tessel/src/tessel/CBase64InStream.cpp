@@ -20,7 +20,8 @@ constexpr int32_t kBufferSize = 1048576;
 // gigabytes up front.
 constexpr int32_t kMaxScratchHint = 16 * kBufferSize;
 constexpr int32_t kOwnManagerClasses = 30;
-constexpr int32_t kCopyPiece = 1024;
+// Pieces in which the source is read: large, so a file costs few calls.
+constexpr int32_t kCopyPiece = kBufferSize;
 
 bool isSpace(uint8_t c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
@@ -56,16 +57,17 @@ void CBase64InStream::decodeRest(int32_t sizeHint) {
     int64_t symbols = 0;
     for (int32_t i = 0; i < length; ++i)
         symbols += isSpace(uint8_t(text[i])) ? 0 : 1;
-    // The shared decoder wants whole groups: pad the short last one. A lone last
-    // character carries no whole byte; the decoder checks it and leaves it out.
-    std::string padded(text, size_t(length));
-    if (symbols % 4 == 2)
-        padded += "==";
-    else if (symbols % 4 == 3)
-        padded += '=';
-    P<IMemoryBlock> bytes = decodeBase64(padded.data(), int(padded.size()), m_manager.get());
-    m_decoded->write(bytes->getData(), bytes->getSize());
-    m_decoded->seek(0);
+    // The shared decoder wants whole groups: pad the short last one, in place of what
+    // follows the text. A lone last character carries no whole byte; the decoder checks
+    // it and leaves it out.
+    const int32_t padding = symbols % 4 == 2 ? 2 : symbols % 4 == 3 ? 1 : 0;
+    if (padding > 0) {
+        scratch->seek(length);
+        scratch->write("==", padding);
+        text = reinterpret_cast<const char*>(scratch->getMemoryBlock()->getData());
+    }
+    P<IMemoryBlock> bytes = decodeBase64(text, length + padding, m_manager.get());
+    m_decoded = make<CMemoryIOStream>(bytes.get());
 }
 
 int32_t CBase64InStream::transfer(void* buffer, int32_t count, const char16_t* method) {

@@ -5,7 +5,10 @@
 #include "tessel/IURI.h"
 #include "streamChecks.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace tessel {
 
@@ -14,6 +17,20 @@ namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr int32_t kBufferSize = 1048576;
 constexpr int32_t kOwnManagerClasses = 30;
+
+// The two characters of every 12 bits, so a group of three bytes takes two look-ups.
+const char (*pairTable())[2] {
+    static char table[4096][2];
+    static const bool filled = [] {
+        for (int i = 0; i < 4096; ++i) {
+            table[i][0] = kAlphabet[i >> 6];
+            table[i][1] = kAlphabet[i & 63];
+        }
+        return true;
+    }();
+    (void)filled;
+    return table;
+}
 
 } // namespace
 
@@ -56,30 +73,40 @@ void CBase64OutStream::writeText(int32_t from) {
     P<IMemoryBlock> block = m_buffer->getMemoryBlock();
     const uint8_t* data = block->getData();
     const int64_t size = block->getSize();
-    const int64_t n = size - from;
-    std::string text;
-    text.reserve(size_t((8 * n + 5) / 6 + 1));
-    int64_t i = from;
-    for (; i + 3 <= size; i += 3) {
-        const uint8_t b0 = data[i], b1 = data[i + 1], b2 = data[i + 2];
-        text += kAlphabet[b0 >> 2];
-        text += kAlphabet[((b0 & 3) << 4) | (b1 >> 4)];
-        text += kAlphabet[((b1 & 15) << 2) | (b2 >> 6)];
-        text += kAlphabet[b2 & 63];
-    }
-    if (size - i == 1) {
-        const uint8_t b0 = data[i];
-        text += kAlphabet[b0 >> 2];
-        text += kAlphabet[(b0 & 3) << 4];
-    } else if (size - i == 2) {
-        const uint8_t b0 = data[i], b1 = data[i + 1];
-        text += kAlphabet[b0 >> 2];
-        text += kAlphabet[((b0 & 3) << 4) | (b1 >> 4)];
-        text += kAlphabet[(b1 & 15) << 2];
-    }
-    text += '\0';
     m_flushedSize = size;
-    m_target->write(text.data(), int32_t(text.size()));
+    // The text goes out in pieces of whole groups; the last piece ends with the short
+    // group and the zero byte.
+    constexpr int64_t kPieceBytes = 3 * 262144;
+    std::vector<char> text(size_t(std::min<int64_t>(size - from, kPieceBytes) / 3 * 4 + 4));
+    int64_t i = from;
+    for (;;) {
+        const int64_t pieceEnd = i + std::min<int64_t>((size - i) / 3 * 3, kPieceBytes);
+        char* out = text.data();
+        const char(*pairs)[2] = pairTable();
+        for (; i < pieceEnd; i += 3) {
+            const uint32_t group = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8 | data[i + 2];
+            std::memcpy(out, pairs[group >> 12], 2);
+            std::memcpy(out + 2, pairs[group & 4095], 2);
+            out += 4;
+        }
+        const bool last = size - i < 3;
+        if (last) {
+            if (size - i == 1) {
+                const uint8_t b0 = data[i];
+                *out++ = kAlphabet[b0 >> 2];
+                *out++ = kAlphabet[(b0 & 3) << 4];
+            } else if (size - i == 2) {
+                const uint8_t b0 = data[i], b1 = data[i + 1];
+                *out++ = kAlphabet[b0 >> 2];
+                *out++ = kAlphabet[((b0 & 3) << 4) | (b1 >> 4)];
+                *out++ = kAlphabet[(b1 & 15) << 2];
+            }
+            *out++ = '\0';
+        }
+        m_target->write(text.data(), int32_t(out - text.data()));
+        if (last)
+            break;
+    }
     m_target->flush();
 }
 

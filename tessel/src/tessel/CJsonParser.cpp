@@ -1,9 +1,10 @@
 #include "tessel/CJsonParser.h"
 
+#include "tessel/CCharacterTables.h"
 #include "tessel/CException.h"
+#include "tessel/CURIError.h"
 #include "tessel/CStreamError.h"
 #include "tessel/CStringFormat.h"
-#include "tessel/CStringInStream.h"
 #include "tessel/CTextFileReader.h"
 #include "tessel/CVariant.h"
 #include "tessel/CVariantArray.h"
@@ -78,21 +79,76 @@ CJsonParser::CJsonParser() = default;
 
 CJsonParser::~CJsonParser() = default;
 
+char16_t CJsonParser::peekUnit() {
+    if (m_pos >= m_length)
+        throw CParseError(u"unexpected end of stream");
+    return m_text[m_pos];
+}
+
+void CJsonParser::skipBlanks() {
+    while (m_pos < m_length) {
+        const char16_t c = m_text[m_pos];
+        if (c != u'\t' && c != u'\n' && c != u'\r' && c != u' ')
+            return;
+        ++m_pos;
+    }
+    throw CParseError(u"end of stream found while advancing ignored chars");
+}
+
+void CJsonParser::expectUnit(char16_t expected) {
+    if (m_pos >= m_length)
+        throw CParseError(u"unexspected end of stream");
+    const char16_t found = m_text[m_pos++];
+    if (found != expected) {
+        CStringFormat format(u"Expected char '%s' not found at postion %d - found '%s'");
+        format.pushString(fromWChar(&expected, 1)).pushInt64(int64_t(m_pos) * 2).pushString(fromWChar(&found, 1));
+        throw CParseError(format.getString());
+    }
+}
+
+void CJsonParser::expectUnitNoCase(char16_t expected) {
+    const CCharacterTables& tables = CCharacterTables::get();
+    const char16_t upper = char16_t(tables.toUpper(expected));
+    const char16_t lower = char16_t(tables.toLower(expected));
+    const char16_t next = peekUnit();
+    if (next == upper)
+        expectUnit(upper);
+    else if (next == lower)
+        expectUnit(lower);
+    else
+        expectUnit(expected);
+}
+
 P<IVariant> CJsonParser::parse(const String& text) {
     if (text->getLength() == 0)
         return nullptr;
-    String wide = toWChar(text);
-    std::u16string units(size_t(wide->getByteLength()) / 2, u'\0');
-    std::memcpy(units.data(), wide->getData(), units.size() * 2);
-    m_input = make<CPeekableInStream>(make<CStringInStream>(units.c_str()));
-    m_depth = 0;
-    while (hasMore()) {
-        char16_t c = readChar();
-        if (c == u'{' || c == u'[')
-            break;
-        skipChars(1);
+    const String wide = toWChar(text);
+    const int32_t units = wide->getByteLength() / 2;
+    // A slice of another text may sit at an odd address.
+    std::u16string aligned;
+    if (reinterpret_cast<uintptr_t>(wide->getData()) % alignof(char16_t) != 0) {
+        aligned.resize(size_t(units));
+        std::memcpy(aligned.data(), wide->getData(), size_t(units) * 2);
+        m_text = aligned.data();
+    } else {
+        m_text = reinterpret_cast<const char16_t*>(wide->getData());
     }
-    return readChar() == u'{' ? parseObject() : parseArray();
+    // The text ends at its first zero unit, as a C string would.
+    m_length = 0;
+    while (m_length < units && m_text[m_length] != 0)
+        ++m_length;
+    m_pos = 0;
+    m_depth = 0;
+    struct Reset {
+        CJsonParser& parser;
+        ~Reset() {
+            parser.m_text = nullptr;
+            parser.m_length = parser.m_pos = 0;
+        }
+    } reset{*this};
+    while (m_pos < m_length && m_text[m_pos] != u'{' && m_text[m_pos] != u'[')
+        ++m_pos;
+    return peekUnit() == u'{' ? parseObject() : parseArray();
 }
 
 P<IVariant> CJsonParser::parse(const IURI& uri) {
@@ -101,8 +157,8 @@ P<IVariant> CJsonParser::parse(const IURI& uri) {
 }
 
 P<IVariant> CJsonParser::parseValue() {
-    skipWhitespace();
-    switch (readChar()) {
+    skipBlanks();
+    switch (peekUnit()) {
     case u'"':
         return parseString();
     case u'-':
@@ -136,74 +192,88 @@ P<IVariant> CJsonParser::parseValue() {
 
 P<IVariant> CJsonParser::parseObject() {
     DepthGuard depth(m_depth);
-    skipWhitespace();
-    expectChar(u'{');
+    skipBlanks();
+    expectUnit(u'{');
     P<CVariantMap> map = make<CVariantMap>();
-    skipWhitespace();
-    if (readChar() == u'}') {
-        skipChars(1);
+    skipBlanks();
+    if (peekUnit() == u'}') {
+        ++m_pos;
         return map;
     }
     for (;;) {
-        skipWhitespace();
+        skipBlanks();
         P<IVariant> key = parseString();
-        skipWhitespace();
-        expectChar(u':');
-        skipWhitespace();
+        skipBlanks();
+        expectUnit(u':');
+        skipBlanks();
         P<IVariant> value = parseValue();
         map->set(key->asString(), value);
-        skipWhitespace();
-        if (readChar() != u',')
+        skipBlanks();
+        if (peekUnit() != u',')
             break;
-        skipChars(1);
+        ++m_pos;
     }
-    skipWhitespace();
-    expectChar(u'}');
+    skipBlanks();
+    expectUnit(u'}');
     return map;
 }
 
 P<IVariant> CJsonParser::parseArray() {
     DepthGuard depth(m_depth);
-    skipWhitespace();
-    expectChar(u'[');
-    skipWhitespace();
+    skipBlanks();
+    expectUnit(u'[');
+    skipBlanks();
     P<CVariantArray> array = make<CVariantArray>();
-    if (readChar() == u']') {
-        skipChars(1);
+    if (peekUnit() == u']') {
+        ++m_pos;
         return array;
     }
     array->add(parseValue());
-    skipWhitespace();
-    while (readChar() == u',') {
-        skipChars(1);
+    skipBlanks();
+    while (peekUnit() == u',') {
+        ++m_pos;
         array->add(parseValue());
-        skipWhitespace();
+        skipBlanks();
     }
-    expectChar(u']');
+    expectUnit(u']');
     return array;
 }
 
 P<IVariant> CJsonParser::parseString() {
-    skipWhitespace();
-    expectChar(u'"');
-    if (readChar() == u'"') {
-        skipChars(1);
+    skipBlanks();
+    expectUnit(u'"');
+    if (peekUnit() == u'"') {
+        ++m_pos;
         return make<CVariantString>(String(u""));
+    }
+    // Most strings have no escapes: they are taken from the text as they stand.
+    int32_t plainEnd = m_pos;
+    while (plainEnd < m_length && m_text[plainEnd] != u'"' && m_text[plainEnd] != u'\\')
+        ++plainEnd;
+    if (plainEnd < m_length && m_text[plainEnd] == u'"') {
+        const int32_t start = m_pos;
+        m_pos = plainEnd + 1;
+        return make<CVariantString>(fromWChar(m_text + start, plainEnd - start));
     }
     std::u16string text;
     bool escaped = false;
-    while (hasMore()) {
-        uint8_t bytes[8];
-        m_input->readExactly(bytes, 2);
-        char16_t c = char16_t(bytes[0] | bytes[1] << 8);
+    while (m_pos < m_length) {
         if (!escaped) {
-            if (c == u'\\') {
+            const char16_t first = m_text[m_pos];
+            if (first == u'\\') {
+                ++m_pos;
                 escaped = true;
                 continue;
             }
-            text += c;
+            // A run of plain characters; a quote is only ever seen after one of them.
+            int32_t end = m_pos + 1;
+            while (end < m_length && m_text[end] != u'"' && m_text[end] != u'\\')
+                ++end;
+            text.append(m_text + m_pos, size_t(end - m_pos));
+            m_pos = end;
         } else {
             escaped = false;
+            const char16_t c = m_text[m_pos++];
             switch (c) {
             case u'"':
             case u'/':
@@ -227,15 +297,18 @@ P<IVariant> CJsonParser::parseString() {
                 break;
             case u'u':
             case u'U': {
-                if (m_input->read(bytes, 8) < 8)
+                if (m_length - m_pos < 4) {
+                    m_pos = m_length;
                     throw CJsonParserError(u"stream size to small for reading unicode char");
+                }
                 unsigned unit = 0;
                 for (int i = 0; i < 4; ++i) {
-                    int digit = hexValue(char16_t(bytes[2 * i] | bytes[2 * i + 1] << 8));
+                    int digit = hexValue(m_text[m_pos + i]);
                     if (digit < 0)
                         throw CJsonParserError(u"could not parse unicode escaped string");
                     unit = unit << 4 | unsigned(digit);
                 }
+                m_pos += 4;
                 text += char16_t(unit);
                 break;
             }
@@ -246,8 +319,8 @@ P<IVariant> CJsonParser::parseString() {
             }
             }
         }
-        if (readChar() == u'"') {
-            skipChars(1);
+        if (peekUnit() == u'"') {
+            ++m_pos;
             return make<CVariantString>(fromWChar(text.data(), int32_t(text.size())));
         }
     }
@@ -256,46 +329,40 @@ P<IVariant> CJsonParser::parseString() {
 
 P<IVariant> CJsonParser::parseNumber() {
     bool negative = false;
-    if (readChar() == u'-') {
-        skipChars(1);
+    if (peekUnit() == u'-') {
+        ++m_pos;
         negative = true;
     }
     std::string intDigits;
-    if (isZeroNext()) {
-        skipChars(1);
+    if (moreUnits() && m_text[m_pos] == u'0') {
+        ++m_pos;
         intDigits = "0";
-    } else if (isNonZeroDigitNext()) {
-        while (isDigitNext()) {
-            intDigits += char(readChar());
-            skipChars(1);
-        }
+    } else if (digitNext()) {
+        while (digitNext())
+            intDigits += char(m_text[m_pos++]);
     }
     bool isDouble = false;
     std::string fraction;
-    if (readChar() == u'.') {
-        skipChars(1);
+    if (peekUnit() == u'.') {
+        ++m_pos;
         isDouble = true;
-        while (isDigitNext()) {
-            fraction += char(readChar());
-            skipChars(1);
-        }
+        while (digitNext())
+            fraction += char(m_text[m_pos++]);
     }
     bool expNegative = false;
     std::string expDigits;
-    char16_t c = readChar();
+    char16_t c = peekUnit();
     if (c == u'e' || c == u'E') {
-        skipChars(1);
+        ++m_pos;
         isDouble = true;
-        if (readChar() == u'-') {
-            skipChars(1);
+        if (peekUnit() == u'-') {
+            ++m_pos;
             expNegative = true;
         }
-        if (readChar() == u'+')
-            skipChars(1);
-        while (isDigitNext()) {
-            expDigits += char(readChar());
-            skipChars(1);
-        }
+        if (peekUnit() == u'+')
+            ++m_pos;
+        while (digitNext())
+            expDigits += char(m_text[m_pos++]);
     }
 
     std::string lexeme = negative ? "-" : "";
@@ -320,16 +387,17 @@ P<IVariant> CJsonParser::parseNumber() {
 }
 
 P<IVariant> CJsonParser::parseBoolean() {
-    readChar();
-    uint8_t bytes[8];
-    m_input->readExactly(bytes, 8);
-    char16_t word[4];
-    for (int i = 0; i < 4; ++i)
-        word[i] = char16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
-    if (std::u16string_view(word, 4) == u"true")
+    peekUnit();
+    if (m_length - m_pos < 4) {
+        m_pos = m_length;
+        throw CEndOfStreamError();
+    }
+    const std::u16string_view word(m_text + m_pos, 4);
+    m_pos += 4;
+    if (word == u"true")
         return make<CVariantBoolean>(true);
-    if (std::u16string_view(word, 4) == u"fals" && readChar() == u'e') {
-        skipChars(1);
+    if (word == u"fals" && peekUnit() == u'e') {
+        ++m_pos;
         return make<CVariantBoolean>(false);
     }
     throw CJsonParserError(u"could not parse boolean value");
@@ -337,10 +405,10 @@ P<IVariant> CJsonParser::parseBoolean() {
 
 P<IVariant> CJsonParser::parseNull() {
     try {
-        expectCharNoCase(u'n');
-        expectCharNoCase(u'u');
-        expectCharNoCase(u'l');
-        expectCharNoCase(u'l');
+        expectUnitNoCase(u'n');
+        expectUnitNoCase(u'u');
+        expectUnitNoCase(u'l');
+        expectUnitNoCase(u'l');
     } catch (const CParseError& error) {
         throw CJsonParserError(error.getMessage());
     }

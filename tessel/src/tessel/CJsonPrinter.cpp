@@ -9,8 +9,10 @@
 #include "tessel/numberText.h"
 #include "tessel/stringConv.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 namespace tessel {
 
@@ -26,6 +28,13 @@ void appendText(const String& text, std::u16string& out) {
 void appendAscii(const char* text, std::u16string& out) {
     while (*text)
         out += char16_t(*text++);
+}
+
+void appendInteger(int64_t value, std::u16string& out) {
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    for (const char* c = digits; c != end.ptr; ++c)
+        out += char16_t(*c);
 }
 
 } // namespace
@@ -46,6 +55,37 @@ String CJsonPrinter::printValue(IVariant* value) {
 }
 
 void CJsonPrinter::print(IVariant* value, std::u16string& out) {
+    // The library's own kinds by their exact type, with one cast rather than a chain; anything
+    // else (a kind derived from one of them) goes the general way below.
+    if (value) {
+        const std::type_info* type = &typeid(*value);
+        if (type == &typeid(CVariantString)) {
+            out += u'"';
+            escape(dynamic_cast<CVariantString*>(value)->getValue(), out);
+            out += u'"';
+            return;
+        }
+        if (type == &typeid(CVariantMap)) {
+            printObject(dynamic_cast<CVariantMap*>(value), out);
+            return;
+        }
+        if (type == &typeid(CVariantArray)) {
+            printArray(dynamic_cast<CVariantArray*>(value), out);
+            return;
+        }
+        if (type == &typeid(CVariantInt64)) {
+            appendInteger(dynamic_cast<CVariantInt64*>(value)->getValue(), out);
+            return;
+        }
+        if (type == &typeid(CVariantInt32)) {
+            appendInteger(dynamic_cast<CVariantInt32*>(value)->getValue(), out);
+            return;
+        }
+        if (type == &typeid(CVariantBoolean)) {
+            appendAscii(dynamic_cast<CVariantBoolean*>(value)->getValue() ? "true" : "false", out);
+            return;
+        }
+    }
     if (!value) {
         // An absent element of a container is JSON's null, so the text stays valid.
         appendAscii("null", out);
@@ -58,9 +98,9 @@ void CJsonPrinter::print(IVariant* value, std::u16string& out) {
         escape(string->getValue(), out);
         out += u'"';
     } else if (CVariantInt32* int32 = queryCast<CVariantInt32>(value)) {
-        appendText(intToString(int32->getValue()), out);
+        appendInteger(int32->getValue(), out);
     } else if (CVariantInt64* int64 = queryCast<CVariantInt64>(value)) {
-        appendText(int64ToString(int64->getValue()), out);
+        appendInteger(int64->getValue(), out);
     } else if (CVariantBoolean* boolean = queryCast<CVariantBoolean>(value)) {
         appendAscii(boolean->getValue() ? "true" : "false", out);
     } else if (CVariantDouble* number = queryCast<CVariantDouble>(value)) {
@@ -110,11 +150,9 @@ void CJsonPrinter::printObject(CVariantMap* map, std::u16string& out) {
         out += u'\n';
         m_indent += u'\t';
     }
-    P<IArray> keys = map->getKeys();
-    int32_t count = keys->getSize();
-    for (int32_t i = 0; i < count; ++i) {
-        String key(queryCast<IString>(keys->get(i)));
-        if (i > 0) {
+    bool first = true;
+    for (const auto& [key, value] : map->m_index) {
+        if (!first) {
             out += u',';
             if (m_pretty)
                 out += u'\n';
@@ -124,7 +162,9 @@ void CJsonPrinter::printObject(CVariantMap* map, std::u16string& out) {
         out += u'"';
         escape(key, out);
         out += m_pretty ? u"\": " : u"\":";
-        print(map->get(key), out);
+        // Held by the map for the whole walk.
+        print(value, out);
+        first = false;
     }
     unindent();
     if (m_pretty) {
@@ -142,6 +182,20 @@ void CJsonPrinter::escape(const String& text, std::u16string& out) {
     for (int32_t i = 0; i < units; ++i) {
         char16_t c;
         std::memcpy(&c, data + 2 * i, 2);
+        if (c >= 0x20 && c != u'\\' && c != u'"') {
+            // A run of characters that stay as they are goes over at once.
+            int32_t end = i + 1;
+            for (char16_t next; end < units; ++end) {
+                std::memcpy(&next, data + 2 * end, 2);
+                if (next < 0x20 || next == u'\\' || next == u'"')
+                    break;
+            }
+            const size_t start = out.size();
+            out.resize(start + size_t(end - i));
+            std::memcpy(out.data() + start, data + 2 * i, size_t(end - i) * 2);
+            i = end - 1;
+            continue;
+        }
         switch (c) {
         case u'\\':
             out += u"\\\\";

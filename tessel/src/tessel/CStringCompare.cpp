@@ -2,8 +2,10 @@
 #include "tessel/CException.h"
 #include "tessel/CString.h"
 #include "tessel/CStringCharReader.h"
+#include "tessel/CUTF16CharEncoding.h"
 #include "tessel/cast.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <cwchar>
@@ -17,6 +19,55 @@ namespace {
 
 int32_t narrowLength(const char* text) {
     return text ? static_cast<int32_t>(std::strlen(text)) : 0;
+}
+
+bool isSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+// Whole UTF-16 strings compared unit by unit up to the first difference. False when a
+// surrogate sits at that place, where only the character reader knows the order.
+bool compareUTF16(const uint8_t* selfData, int32_t selfBytes, const uint8_t* textData, int32_t textBytes,
+                  int& result) {
+    const int32_t selfUnits = selfBytes / 2;
+    const int32_t textUnits = textBytes / 2;
+    if (selfUnits * 2 != selfBytes || textUnits * 2 != textBytes)
+        return false;
+    const int32_t common = std::min(selfUnits, textUnits);
+    int32_t k = 0;
+    char16_t a = 0;
+    char16_t b = 0;
+    for (; k < common; ++k) {
+        std::memcpy(&a, selfData + 2 * k, 2);
+        std::memcpy(&b, textData + 2 * k, 2);
+        if (a != b)
+            break;
+    }
+    if (k > 0) {
+        char16_t before;
+        std::memcpy(&before, selfData + 2 * (k - 1), 2);
+        if (isSurrogate(before))
+            return false;
+    }
+    if (k < common) {
+        if (isSurrogate(a) || isSurrogate(b))
+            return false;
+        result = a < b ? -1 : 1;
+        return true;
+    }
+    if (selfUnits == textUnits) {
+        result = 0;
+        return true;
+    }
+    char16_t next;
+    if (selfUnits > textUnits) {
+        std::memcpy(&next, selfData + 2 * k, 2);
+        result = 1;
+    } else {
+        std::memcpy(&next, textData + 2 * k, 2);
+        result = -1;
+    }
+    return !isSurrogate(next);
 }
 
 } // namespace
@@ -93,6 +144,17 @@ int CString::compare(const String& text, const Position& start, int32_t n) {
 }
 
 int CString::compare(const String& text, int32_t start, int32_t n) {
+    if (start == 0 && n == -1 && text.get() && &typeid(*m_encoding) == &typeid(CUTF16CharEncoding) &&
+        int64_t(m_length) * 2 == m_byteLength) {
+        IString* other = text.get();
+        if (other->hasEncodingId(ICharEncoding::UTF16_ID)) {
+            const int32_t otherBytes = other->getByteLength();
+            int result = 0;
+            if (int64_t(other->getLength()) * 2 == otherBytes &&
+                compareUTF16(m_data, m_byteLength, other->getData(), otherBytes, result))
+                return result;
+        }
+    }
     return compare(text, position(start), n);
 }
 

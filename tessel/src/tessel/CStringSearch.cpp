@@ -2,6 +2,17 @@
 #include "tessel/CException.h"
 #include "tessel/CString.h"
 #include "tessel/CStringCharReader.h"
+#include "tessel/CUTF16CharEncoding.h"
+#include "tessel/CUTF8CharEncoding.h"
+
+#include <cstring>
+#include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <string>
+#include <string_view>
+#include <typeinfo>
 
 #include "stringArguments.h"
 
@@ -36,6 +47,115 @@ void setWhich(int32_t* which, int32_t value) {
         *which = value;
 }
 
+// The first place of a needle of `m` units in `n` units of text, or -1. Candidates come
+// sixteen bytes at a time from where the needle's first two units stand side by side.
+template <class Unit> int64_t findUnits(const Unit* text, size_t n, const Unit* needle, size_t m) {
+    if (m == 0)
+        return 0;
+    if (m > n)
+        return -1;
+    size_t i = 0;
+#if defined(__SSE2__)
+    if (m >= 2) {
+        constexpr size_t kLanes = 16 / sizeof(Unit);
+        const __m128i first = sizeof(Unit) == 1 ? _mm_set1_epi8(char(needle[0])) : _mm_set1_epi16(short(needle[0]));
+        const __m128i second = sizeof(Unit) == 1 ? _mm_set1_epi8(char(needle[1])) : _mm_set1_epi16(short(needle[1]));
+        // Both loads stay inside the text: the second one reads one unit further.
+        for (; i + kLanes + 1 <= n && i + m <= n; i += kLanes) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
+            const __m128i hits = sizeof(Unit) == 1
+                                     ? _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))
+                                     : _mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, second));
+            unsigned mask = unsigned(_mm_movemask_epi8(hits));
+            while (mask != 0) {
+                const size_t at = i + size_t(__builtin_ctz(mask)) / sizeof(Unit);
+                if (at + m <= n && std::memcmp(text + at + 2, needle + 2, (m - 2) * sizeof(Unit)) == 0)
+                    return int64_t(at);
+                // Both bytes of a 16-bit lane are set together.
+                mask &= sizeof(Unit) == 1 ? mask - 1 : ~(3u << __builtin_ctz(mask));
+            }
+        }
+    }
+#endif
+    for (; i + m <= n; ++i) {
+        if (text[i] == needle[0] && std::memcmp(text + i, needle, m * sizeof(Unit)) == 0)
+            return int64_t(i);
+    }
+    return -1;
+}
+
+// Case-sensitive search in a string whose characters are each one code unit: all-ASCII
+// UTF-8 or UTF-16 without surrogates (its length says so). Character index and unit index
+// are then the same, so the search runs over the units.
+class CUnitSearch {
+public:
+    // False when the string is not of that kind.
+    bool prepare(const uint8_t* data, int32_t byteLength, int32_t length, ICharEncoding* encoding,
+                 const std::u32string& pattern) {
+        const bool utf8 = &typeid(*encoding) == &typeid(CUTF8CharEncoding);
+        const bool utf16 = &typeid(*encoding) == &typeid(CUTF16CharEncoding);
+        m_unit = utf8 ? 1 : 2;
+        if (!(utf8 || utf16) || int64_t(length) * m_unit != byteLength ||
+            reinterpret_cast<uintptr_t>(data) % m_unit != 0)
+            return false;
+        m_data = data;
+        m_length = length;
+        m_size = pattern.size();
+        // A character these units cannot hold matches nowhere.
+        m_impossible = false;
+        for (char32_t c : pattern) {
+            if (utf8 ? c >= 0x80 : (c >= 0x10000 || (c >= 0xD800 && c <= 0xDFFF)))
+                m_impossible = true;
+        }
+        if (utf8)
+            m_narrow.assign(pattern.begin(), pattern.end());
+        else
+            m_wide.assign(pattern.begin(), pattern.end());
+        return true;
+    }
+
+    // False when the start is no unit boundary of the string.
+    bool find(const IString::Position& start, IString::Position& found, IString::Position* matchEnd) const {
+        if (start.index < 0 || start.index > m_length || start.offset != start.index * m_unit)
+            return false;
+        found = IString::NOT_FOUND;
+        if (m_impossible || size_t(m_length - start.index) < m_size)
+            return true;
+        const size_t rest = size_t(m_length - start.index);
+        // The C library's search is the quicker one for longer needles.
+        if (m_unit == 1 && m_size >= 4) {
+            const void* found8 = memmem(m_data + start.offset, rest, m_narrow.data(), m_size);
+            if (!found8)
+                return true;
+            const size_t at = size_t(static_cast<const uint8_t*>(found8) - m_data);
+            found = {int32_t(at), int32_t(at)};
+            if (matchEnd)
+                *matchEnd = {int32_t(at + m_size), int32_t(at + m_size)};
+            return true;
+        }
+        const int64_t hit =
+            m_unit == 1 ? findUnits(m_data + start.offset, rest, reinterpret_cast<const uint8_t*>(m_narrow.data()), m_size)
+                        : findUnits(reinterpret_cast<const char16_t*>(m_data) + start.index, rest, m_wide.data(), m_size);
+        if (hit < 0)
+            return true;
+        const size_t at = size_t(start.index) + size_t(hit);
+        found = {int32_t(at), int32_t(at) * m_unit};
+        if (matchEnd)
+            *matchEnd = {int32_t(at + m_size), int32_t(at + m_size) * m_unit};
+        return true;
+    }
+
+private:
+    const uint8_t* m_data = nullptr;
+    int32_t m_length = 0;
+    int32_t m_unit = 1;
+    size_t m_size = 0;
+    bool m_impossible = false;
+    std::string m_narrow;
+    std::u16string m_wide;
+};
+
 } // namespace
 
 IString::Position CString::findText(const Text& pattern, const Position& from, bool noCase, Position* matchEnd) {
@@ -47,6 +167,13 @@ IString::Position CString::findText(const Text& pattern, const Position& from, b
     }
     if (int64_t(m_length) - start.index < int64_t(pattern.size()))
         return NOT_FOUND;
+    if (!noCase) {
+        CUnitSearch units;
+        Position found;
+        if (units.prepare(m_data, m_byteLength, m_length, m_encoding.get(), pattern) &&
+            units.find(start, found, matchEnd))
+            return found;
+    }
     const CCharMatcher matcher(noCase);
     CStringCharReader text(this, start);
     Position candidate;
@@ -237,9 +364,29 @@ int32_t CString::countMatches(const Finder& finder) {
 }
 
 CString::Finder CString::textFinder(const Text& pattern, bool noCase) {
-    return [&pattern, noCase](CString& text, const Position& from, Position* end, int32_t* which) {
+    if (noCase || pattern.empty()) {
+        return [&pattern, noCase](CString& text, const Position& from, Position* end, int32_t* which) {
+            setWhich(which, 0);
+            return text.findText(pattern, from, noCase, end);
+        };
+    }
+    // Counting and replacing search one text again and again: its units are looked at once.
+    struct Prepared {
+        const CString* text = nullptr;
+        bool usable = false;
+        CUnitSearch units;
+    };
+    auto prepared = std::make_shared<Prepared>();
+    return [&pattern, prepared](CString& text, const Position& from, Position* end, int32_t* which) {
         setWhich(which, 0);
-        return text.findText(pattern, from, noCase, end);
+        if (prepared->text != &text) {
+            prepared->text = &text;
+            prepared->usable =
+                prepared->units.prepare(text.m_data, text.m_byteLength, text.m_length, text.m_encoding.get(), pattern);
+        }
+        if (Position found; prepared->usable && prepared->units.find(from, found, end))
+            return found;
+        return text.findText(pattern, from, false, end);
     };
 }
 

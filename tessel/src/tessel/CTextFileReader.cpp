@@ -1,6 +1,7 @@
 #include "tessel/CTextFileReader.h"
 
 #include "tessel/CException.h"
+#include "tessel/CMemoryBlock.h"
 #include "tessel/CMemoryIOStream.h"
 #include "tessel/IMemoryBlock.h"
 #include "tessel/IStreamManager.h"
@@ -15,6 +16,9 @@
 namespace tessel {
 
 namespace {
+
+// Streams up to this size get a buffer of their size before they are read.
+constexpr int64_t kPresizeLimit = int64_t(512) << 20;
 
 // Bytes behind each mark kind.
 constexpr int32_t kMarkLength[] = {0, 3, 2, 2, 4, 4, 2, 3, 4, 3, 2, 4};
@@ -176,43 +180,60 @@ CTextFileReader::CTextFileReader(IInStream* stream, int32_t assumedEncoding) : m
 CTextFileReader::~CTextFileReader() = default;
 
 void CTextFileReader::load(int32_t assumedEncoding) {
-    P<CMemoryIOStream> content = make<CMemoryIOStream>();
-    content->copyFrom(m_stream, nullptr, 1024, nullptr);
+    // Room for the rest of a stream that tells its size, so the bytes are not moved as
+    // the buffer grows; large pieces, so a file is read in a few calls.
+    P<CMemoryIOStream> content;
+    const int64_t size = m_stream->getSize();
+    const int64_t position = size > 0 ? m_stream->getPosition() : -1;
+    if (position >= 0 && size > position && size - position <= kPresizeLimit) {
+        P<CMemoryBlock> block = make<CMemoryBlock>(int32_t(size - position));
+        block->setSize(0);
+        content = make<CMemoryIOStream>(block);
+    } else {
+        content = make<CMemoryIOStream>();
+    }
+    content->copyFrom(m_stream, nullptr, 1 << 20, nullptr);
     content->seek(0);
     P<IMemoryBlock> block = content->getMemoryBlock();
     m_text = decode(block->getData(), block->getSize(), assumedEncoding);
-    m_lines = make<CStringLineTokenizerEnum>(m_text);
+    m_lines = nullptr;
+}
+
+CStringLineTokenizerEnum& CTextFileReader::lines() {
+    if (!m_lines)
+        m_lines = make<CStringLineTokenizerEnum>(m_text);
+    return *m_lines;
 }
 
 bool CTextFileReader::hasMoreLines() {
-    return m_lines->hasMoreElements();
+    return lines().hasMoreElements();
 }
 
 void CTextFileReader::reset() {
-    m_lines->reset();
+    lines().reset();
 }
 
 String CTextFileReader::readLine() {
-    if (!m_lines->hasMoreElements())
+    if (!lines().hasMoreElements())
         throw CException(u"Error readline. No more lines to read");
-    return m_lines->next();
+    return lines().next();
 }
 
 String CTextFileReader::readRest() {
     std::u16string rest;
     bool first = true;
-    while (m_lines->hasMoreElements()) {
+    while (lines().hasMoreElements()) {
         if (!first)
             rest.push_back(u'\n');
         first = false;
-        String line = toWChar(m_lines->next());
+        String line = toWChar(lines().next());
         rest.append(reinterpret_cast<const char16_t*>(line->getData()), size_t(line->getByteLength() / 2));
     }
     return wideString(rest);
 }
 
 int32_t CTextFileReader::getLineCount() {
-    return m_lines->countTokens();
+    return lines().countTokens();
 }
 
 String CTextFileReader::getText() {

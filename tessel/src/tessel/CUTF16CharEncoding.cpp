@@ -1,6 +1,7 @@
 #include "tessel/CUTF16CharEncoding.h"
 
 #include "tessel/CGlobalObjFactory.h"
+#include "unitRuns.h"
 
 #include <cstring>
 
@@ -76,8 +77,9 @@ int32_t CUTF16CharEncoding::getTerminatedByteLength(const uint8_t* buffer) {
     return position;
 }
 
-int32_t CUTF16CharEncoding::decodeStrict(char32_t& codePoint, const uint8_t* buffer, int32_t byteLength,
-                                         int32_t position) {
+namespace {
+
+inline int32_t decodeAt(char32_t& codePoint, const uint8_t* buffer, int32_t byteLength, int32_t position) {
     if (position < 0 || position > byteLength - 2)
         return -1;
     const char32_t unit = unitAt(buffer, position);
@@ -92,6 +94,69 @@ int32_t CUTF16CharEncoding::decodeStrict(char32_t& codePoint, const uint8_t* buf
         return -1;
     codePoint = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
     return position + 4;
+}
+
+} // namespace
+
+int32_t CUTF16CharEncoding::decodeStrict(char32_t& codePoint, const uint8_t* buffer, int32_t byteLength,
+                                         int32_t position) {
+    return decodeAt(codePoint, buffer, byteLength, position);
+}
+
+int32_t CUTF16CharEncoding::decode(char32_t& codePoint, const uint8_t* buffer, int32_t byteLength, int32_t position) {
+    if (position < 0)
+        return -1;
+    for (; position < byteLength; position += 2) {
+        const int32_t behind = decodeAt(codePoint, buffer, byteLength, position);
+        if (behind >= 0)
+            return behind;
+    }
+    return -1;
+}
+
+int32_t CUTF16CharEncoding::countChars(const uint8_t* buffer, int32_t byteLength, int32_t position) {
+    if (position < 0)
+        return 0;
+    int32_t count = 0;
+    while (position < byteLength) {
+        const int32_t run = int32_t(unitRuns::plainUTF16Run(buffer + position, size_t(byteLength - position) / 2));
+        if (run > 0) {
+            position += 2 * run;
+            count += run;
+            continue;
+        }
+        char32_t codePoint;
+        const int32_t behind = decodeAt(codePoint, buffer, byteLength, position);
+        if (behind < 0) {
+            position += 2;
+            continue;
+        }
+        position = behind;
+        ++count;
+    }
+    return count;
+}
+
+int32_t CUTF16CharEncoding::decodeMany(char32_t* codePoints, int32_t maxCount, int32_t& count, const uint8_t* buffer,
+                                       int32_t byteLength, int32_t position, int32_t* positions) {
+    count = 0;
+    if (position < 0)
+        return position;
+    int32_t last = position;
+    for (int32_t at = position; count < maxCount && at < byteLength;) {
+        char32_t codePoint;
+        const int32_t behind = decodeAt(codePoint, buffer, byteLength, at);
+        if (behind < 0) {
+            at += 2;
+            continue;
+        }
+        codePoints[count] = codePoint;
+        if (positions)
+            positions[count] = at;
+        ++count;
+        at = last = behind;
+    }
+    return last;
 }
 
 bool CUTF16CharEncoding::canDecodeBackward() {

@@ -47,14 +47,16 @@ void CVariantMap::dropValue(IVariant* value) {
 void CVariantMap::set(const String& key, IVariant* value) {
     // The caller may pass the value the key already holds: keep it alive meanwhile.
     P<IVariant> keep(value);
-    auto node = m_index.find(key);
-    if (node != m_index.end())
+    // One search finds the key or the place a new one goes.
+    auto node = m_index.lower_bound(key);
+    const bool found = node != m_index.end() && !KeyLess()(key, node->first);
+    if (found)
         dropValue(node->second);
     m_values->add(value);
-    if (node != m_index.end())
+    if (found)
         node->second = value;
     else
-        m_index.emplace(key, value);
+        m_index.emplace_hint(node, key, value);
 }
 
 void CVariantMap::setString(const String& key, const String& value) {

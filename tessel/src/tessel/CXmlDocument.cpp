@@ -5,6 +5,8 @@
 #include "tessel/tinyXmlSupport.h"
 
 #include "tessel/CException.h"
+#include "tessel/CMemoryIOStream.h"
+#include "tessel/IMemoryBlock.h"
 #include "tessel/CTextFileReader.h"
 #include "tessel/CTextFileWriter.h"
 #include "tessel/CXmlProperty.h"
@@ -13,6 +15,7 @@
 #include "tessel/cast.h"
 #include "tessel/stringConv.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <tinyxml.h>
@@ -74,6 +77,62 @@ std::unique_ptr<TiXmlNode> convert(CXmlNode& node) {
     }
 }
 
+// Where the bytes are UTF-8 in its one valid form, with no other mark than UTF-8's, the
+// text reader's round trip through UTF-16 would give them back unchanged: the offset of
+// the text behind the mark, or -1 where only the reader knows the text.
+int32_t plainUTF8Start(const uint8_t* data, int32_t size) {
+    int32_t at = 0;
+    if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF)
+        at = 3;
+    // Leads of the other marks the reader knows.
+    if (at == size || data[at] == 0x00 || data[at] == 0x0E || data[at] == '+' || data[at] >= 0x80)
+        return -1;
+    const int32_t start = at;
+    while (at < size) {
+        if (at + 8 <= size) {
+            uint64_t word;
+            std::memcpy(&word, data + at, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                at += 8;
+                continue;
+            }
+        }
+        const uint8_t lead = data[at];
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        int32_t length;
+        uint8_t low = 0x80;
+        uint8_t high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        } else {
+            return -1;
+        }
+        if (size - at < length || data[at + 1] < low || data[at + 1] > high)
+            return -1;
+        for (int32_t i = 2; i < length; ++i) {
+            if ((data[at + i] & 0xC0) != 0x80)
+                return -1;
+        }
+        at += length;
+    }
+    return start;
+}
+
 } // namespace
 
 CXmlDocument::CXmlDocument(const String& encoding, const String& version)
@@ -81,8 +140,18 @@ CXmlDocument::CXmlDocument(const String& encoding, const String& version)
 
 void CXmlDocument::load(IInStream& input) {
     P<IURI> uri = input.getURI();
-    P<CTextFileReader> reader = make<CTextFileReader>(&input, eTextUTF8);
-    std::string text = utf8(reader->getText());
+    P<CMemoryIOStream> content = make<CMemoryIOStream>();
+    content->copyFrom(&input, nullptr, 1 << 20, nullptr);
+    P<IMemoryBlock> bytes = content->getMemoryBlock();
+    const int32_t start = plainUTF8Start(bytes->getData(), bytes->getSize());
+    std::string text;
+    if (start >= 0) {
+        text.assign(reinterpret_cast<const char*>(bytes->getData()) + start, size_t(bytes->getSize() - start));
+    } else {
+        content->seek(0);
+        P<CTextFileReader> reader = make<CTextFileReader>(content.get(), eTextUTF8);
+        text = utf8(reader->getText());
+    }
     if (!isXmlNestingWithinLimit(text.data(), text.size()))
         throwParseError(uri, 0, String(u"Elements are nested too deeply."));
 

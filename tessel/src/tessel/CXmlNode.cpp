@@ -49,25 +49,50 @@ bool selectsAll(const String& name) {
 } // namespace
 
 CXmlNode::CXmlNode(CXmlNode* parent, const TiXmlNode& node)
-    : m_self(std::make_shared<CXmlNode*>(this)), m_children(make<CArray>(10)), m_properties(make<CArray>(10)),
+    : m_self(std::make_shared<CXmlNode*>(this)),
       m_type(typeOf(node)), m_value(fromUTF8(node.Value())), m_column(node.Column()), m_line(node.Row()) {
     setParent(parent);
+    // The arrays are sized once: adding one by one grows them by a small step at a time.
+    int32_t count = 0;
+    for (const TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling())
+        ++count;
+    if (count > 0)
+        children().setSize(count);
+    int32_t index = 0;
     for (const TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling()) {
         P<CXmlNode> copy = make<CXmlNode>(this, *child);
-        m_children->add(copy.get());
+        children().set(index++, copy.get());
     }
     if (const TiXmlElement* element = node.ToElement()) {
+        count = 0;
+        for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
+            ++count;
+        if (count > 0)
+            properties().setSize(count);
+        index = 0;
         for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next()) {
             P<CXmlProperty> property = make<CXmlProperty>(*attribute);
-            m_properties->add(property.get());
+            properties().set(index++, property.get());
         }
     }
 }
 
 CXmlNode::CXmlNode(CXmlNode* parent, int32_t type, const String& value)
-    : m_self(std::make_shared<CXmlNode*>(this)), m_children(make<CArray>(10)), m_properties(make<CArray>(10)),
+    : m_self(std::make_shared<CXmlNode*>(this)),
       m_type(type), m_value(value) {
     setParent(parent);
+}
+
+IArray& CXmlNode::children() const {
+    if (!m_children)
+        m_children = make<CArray>(10);
+    return *m_children;
+}
+
+IArray& CXmlNode::properties() const {
+    if (!m_properties)
+        m_properties = make<CArray>(10);
+    return *m_properties;
 }
 
 CXmlNode::~CXmlNode() {
@@ -102,7 +127,7 @@ String CXmlNode::getText() {
 }
 
 P<CXmlNode> CXmlNode::setText(const String& text) {
-    if (m_children->getSize() == 0)
+    if (children().getSize() == 0)
         addChild(eXmlText, String(u""));
     getFirstChild()->setValue(text);
     return this;
@@ -117,9 +142,9 @@ int32_t CXmlNode::getLine() {
 }
 
 P<CXmlNode> CXmlNode::getChild(const String& name) {
-    int32_t count = m_children->getSize();
+    int32_t count = children().getSize();
     for (int32_t i = 0; i < count; ++i) {
-        CXmlNode* child = nodeAt(*m_children, i);
+        CXmlNode* child = nodeAt(children(), i);
         if (selectsAll(name) || child->m_value->equalsNoCase(name))
             return child;
     }
@@ -128,9 +153,9 @@ P<CXmlNode> CXmlNode::getChild(const String& name) {
 
 P<IConstEnum> CXmlNode::getChildren(const String& name) {
     P<CArray> selected = make<CArray>(10);
-    int32_t count = m_children->getSize();
+    int32_t count = children().getSize();
     for (int32_t i = 0; i < count; ++i) {
-        CXmlNode* child = nodeAt(*m_children, i);
+        CXmlNode* child = nodeAt(children(), i);
         if (selectsAll(name) || child->m_value->equalsNoCase(name))
             selected->add(child);
     }
@@ -138,12 +163,12 @@ P<IConstEnum> CXmlNode::getChildren(const String& name) {
 }
 
 P<CXmlNode> CXmlNode::getFirstChild() {
-    return m_children->getSize() > 0 ? nodeAt(*m_children, 0) : nullptr;
+    return children().getSize() > 0 ? nodeAt(children(), 0) : nullptr;
 }
 
 P<CXmlNode> CXmlNode::addChild(int32_t type, const String& name) {
     P<CXmlNode> child = make<CXmlNode>(this, type, name);
-    m_children->add(child.get());
+    children().add(child.get());
     return child;
 }
 
@@ -152,29 +177,29 @@ P<CXmlNode> CXmlNode::addChild(CXmlNode* node) {
     if (node && node->contains(this))
         throw CInvalidArgError(u"node", u"CXmlNode::addChild", this);
     if (node)
-        m_children->add(node);
+        children().add(node);
     return node;
 }
 
 bool CXmlNode::contains(CXmlNode* node) {
     if (node == this)
         return true;
-    int32_t count = m_children->getSize();
+    int32_t count = children().getSize();
     for (int32_t i = 0; i < count; ++i) {
-        if (nodeAt(*m_children, i)->contains(node))
+        if (nodeAt(children(), i)->contains(node))
             return true;
     }
     return false;
 }
 
 P<IConstEnum> CXmlNode::getProperties() {
-    return m_properties->getConstEnum();
+    return properties().getConstEnum();
 }
 
 CXmlProperty* CXmlNode::findProperty(const String& name) const {
-    int32_t count = m_properties->getSize();
+    int32_t count = properties().getSize();
     for (int32_t i = 0; i < count; ++i) {
-        CXmlProperty* property = propertyAt(*m_properties, i);
+        CXmlProperty* property = propertyAt(properties(), i);
         if (property->getName()->equals(name))
             return property;
     }
@@ -185,7 +210,7 @@ CXmlProperty* CXmlNode::findOrAddProperty(const String& name) {
     if (CXmlProperty* property = findProperty(name))
         return property;
     P<CXmlProperty> property = make<CXmlProperty>(name, String(u""));
-    m_properties->add(property.get());
+    properties().add(property.get());
     return property.get();
 }
 
@@ -236,23 +261,23 @@ P<CXmlNode> CXmlNode::setProperty(const String& name, bool value) {
 
 void CXmlNode::removeProperty(const String& name) {
     if (CXmlProperty* property = findProperty(name))
-        m_properties->remove(property);
+        properties().remove(property);
 }
 
 P<CXmlNode> CXmlNode::clone() {
     P<CXmlNode> copy = make<CXmlNode>(nullptr, m_type, m_value);
     copy->m_parent = m_parent;
-    int32_t count = m_children->getSize();
+    int32_t count = children().getSize();
     for (int32_t i = 0; i < count; ++i) {
-        P<CXmlNode> child = nodeAt(*m_children, i)->clone();
+        P<CXmlNode> child = nodeAt(children(), i)->clone();
         // The copied children belong to the copy, not to this node.
         child->m_parent = copy->m_self;
-        copy->m_children->add(child.get());
+        copy->children().add(child.get());
     }
-    count = m_properties->getSize();
+    count = properties().getSize();
     for (int32_t i = 0; i < count; ++i) {
-        P<CXmlProperty> property = propertyAt(*m_properties, i)->clone();
-        copy->m_properties->add(property.get());
+        P<CXmlProperty> property = propertyAt(properties(), i)->clone();
+        copy->properties().add(property.get());
     }
     return copy;
 }

@@ -103,25 +103,40 @@ P<IMemoryBlock> decodeBase64(const char* text, int length, IMemoryManager* manag
     if (length < 0 || (length > 0 && !text))
         throw CInvalidArgError(String(u"text"), String(u"decodeBase64"));
     const Base64Table& table = base64Table();
-    // The characters without white space; each is checked here, so bad input is refused
-    // before anything is written.
-    std::string symbols;
-    symbols.reserve(size_t(length));
+    const uint8_t* in = reinterpret_cast<const uint8_t*>(text);
+    // Each character is checked first, so bad input is refused before anything is written.
+    int64_t symbols = 0;
     for (int i = 0; i < length; ++i) {
-        const uint8_t value = table.values[uint8_t(text[i])];
+        const uint8_t value = table.values[in[i]];
         if (value == kNotInAlphabet)
             throw CParseError(String(u"Error parsing Base64 data."));
-        if (value != kSpace)
-            symbols += char(value);
+        symbols += value != kSpace;
     }
-    const int32_t groups = int32_t(symbols.size() / 4);
+    const int32_t groups = int32_t(symbols / 4);
     P<IMemoryBlock> block = manager ? manager->allocate(3 * groups) : P<IMemoryBlock>(make<CMemoryBlock>(3 * groups));
-    block->fill(0);
     uint8_t* out = block->getData();
-    // Groups follow one another without gaps, also after a padded group.
+    // Groups follow one another without gaps, also after a padded group; white space may
+    // sit anywhere between the characters.
     int32_t size = 0;
+    int i = 0;
     for (int32_t g = 0; g < groups; ++g) {
-        const uint8_t* c = reinterpret_cast<const uint8_t*>(symbols.data()) + 4 * g;
+        uint8_t c[4];
+        if (i + 4 <= length && (table.values[in[i]] | table.values[in[i + 1]] | table.values[in[i + 2]] |
+                                table.values[in[i + 3]]) < 64) {
+            const uint32_t group = uint32_t(table.values[in[i]]) << 18 | uint32_t(table.values[in[i + 1]]) << 12 |
+                                   uint32_t(table.values[in[i + 2]]) << 6 | table.values[in[i + 3]];
+            out[size] = uint8_t(group >> 16);
+            out[size + 1] = uint8_t(group >> 8);
+            out[size + 2] = uint8_t(group);
+            size += 3;
+            i += 4;
+            continue;
+        }
+        for (int k = 0; k < 4; ++i) {
+            const uint8_t value = table.values[in[i]];
+            if (value != kSpace)
+                c[k++] = value;
+        }
         if (c[0] == kPadding || c[1] == kPadding)
             throw CParseError(String(u"Error parsing Base64 data."));
         out[size++] = uint8_t(c[0] << 2 | (c[1] >> 4 & 3));

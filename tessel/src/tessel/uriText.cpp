@@ -1,5 +1,6 @@
 #include "uriText.h"
 
+#include "tessel/CStringCharReader.h"
 #include "tessel/stringConv.h"
 
 namespace tessel::uriText {
@@ -10,9 +11,11 @@ std::u32string codePoints(const String& text) {
         return result;
     const int32_t length = text->getLength();
     result.reserve(static_cast<size_t>(length));
-    IString::Position pos = IString::START;
-    for (int32_t i = 0; i < length; ++i)
-        result.push_back(text->next(pos));
+    // The reader decodes in batches, not with a call per character.
+    CStringCharReader reader(text.get());
+    char32_t codePoint;
+    while (static_cast<int32_t>(result.size()) < length && reader.next(codePoint))
+        result.push_back(codePoint);
     return result;
 }
 

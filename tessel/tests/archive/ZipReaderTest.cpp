@@ -21,9 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 using namespace tessel;
 using namespace tessel::archive;
@@ -385,4 +389,43 @@ TEST(ZipReader, DamagedArchivesNeverCrash) {
         }
     }
     EXPECT_GT(loaded, 0);
+}
+
+TEST(ZipReader, ManyEntriesKeepTheDirectoryOrderAndAreFoundByPath) {
+    TempFolder temp;
+    const std::string root = temp.path("many");
+    constexpr int kEntries = 20000;
+    auto content = [](int i) { return std::string(size_t(i % 97 + 1), char('a' + i % 26)) + std::to_string(i); };
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string folder = root + "/d" + std::to_string(i / 1000);
+        if (i % 1000 == 0)
+            std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/f" + std::to_string(i) + ".txt", std::ios::binary) << content(i);
+    }
+    const std::string archive = temp.path("many.zip");
+    ASSERT_EQ(runTool({"zip", "-q", "-r", archive, root}).status, 0);
+    const ToolResult listing = runTool({"zipinfo", "-1", archive});
+    ASSERT_EQ(listing.status, 0);
+    std::vector<std::string> expected;
+    std::istringstream lines(listing.output);
+    for (std::string line; std::getline(lines, line);)
+        expected.push_back("/" + line);
+
+    P<CZipReader> reader = make<CZipReader>();
+    reader->loadURI(*uriOfPath(archive));
+    std::vector<std::string> listed;
+    for (int32_t i = 0; i < reader->getEntryCount(); ++i)
+        listed.push_back(textOf(reader->getEntry(i)->getURI()->getPath()));
+    EXPECT_EQ(listed, expected);
+
+    // Entries far apart, in an order that jumps back and forth through the archive.
+    const std::string prefix = "zipfile:" + root + "/";
+    for (int i : {kEntries - 1, 0, 12345, 1, 19000, 999, 1000}) {
+        const std::string path = prefix + "d" + std::to_string(i / 1000) + "/f" + std::to_string(i) + ".txt";
+        P<IArchiveInStream> stream = reader->createEntryStream(*entryURI(path.c_str()));
+        ASSERT_NE(stream.get(), nullptr) << path;
+        EXPECT_EQ(readAll(stream.get(), 7), content(i)) << path;
+        stream->close();
+    }
+    EXPECT_EQ(reader->createEntryStream(*entryURI((prefix + "d0/f20000.txt").c_str())).get(), nullptr);
 }

@@ -11,6 +11,8 @@
 #include "tessel/archive/zip/CZipFileObjectCursor.h"
 #include "tessel/archive/zip/CZipStreamFactory.h"
 
+#include <vector>
+
 namespace tessel::archive::zip {
 
 CZipFileSystem::CZipFileSystem(CZipReader* reader) : m_reader(reader) {}
@@ -46,12 +48,17 @@ int64_t CZipFileSystem::getAvailableSpace(const IURI&) {
 }
 
 P<IConstEnum> CZipFileSystem::getRootURIs() {
-    P<CArray> roots = make<CArray>(10);
+    // Collected first: adding one by one grows the array a small step at a time.
+    std::vector<P<IURI>> found;
     for (int32_t i = 0; i < m_reader->getEntryCount(); ++i) {
         P<IURI> uri = m_reader->getEntry(i)->getURI();
         if (uri->isInRoot())
-            roots->add(uri->clone());
+            found.push_back(uri->clone());
     }
+    P<CArray> roots = make<CArray>(10);
+    roots->setSize(int32_t(found.size()));
+    for (size_t i = 0; i < found.size(); ++i)
+        roots->set(int32_t(i), found[i].get());
     return roots->getConstEnum();
 }
 

@@ -102,11 +102,14 @@ void CDiskIOStream::open(int32_t shareMode, int32_t openMode, int32_t access) {
         P<IThreadManager> threads = getThreadManager();
         threads->sleep(kLockRetryDelayMs);
     }
-    // Devices such as /dev/null have nothing to cut.
-    if (openMode == eCreateAlways && S_ISREG(status.st_mode) && ftruncate(m_fd, 0) != 0) {
-        int error = errno;
-        closeHandle();
-        throwSystemError(error);
+    // Devices such as /dev/null have nothing to cut, nor has an empty file: cutting one
+    // makes ext4 flush it when it is closed. The size is looked at again under the lock.
+    if (openMode == eCreateAlways && S_ISREG(status.st_mode)) {
+        if (fstat(m_fd, &status) != 0 || (status.st_size > 0 && ftruncate(m_fd, 0) != 0)) {
+            int error = errno;
+            closeHandle();
+            throwSystemError(error);
+        }
     }
 }
 

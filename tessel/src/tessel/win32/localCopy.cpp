@@ -44,7 +44,8 @@ int openTemporary(const std::string& destination, CTemporary& temporary) {
     size_t slash = destination.find_last_of('/');
     std::string folder = destination.substr(0, slash + 1);
     std::string name = destination.substr(slash + 1);
-    std::random_device random;
+    // Seeded once per thread: a random device per file costs more than the copy of a small one.
+    thread_local std::mt19937 random{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, "%08x", unsigned(random()));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "tessel/CArray.h"
 #include "tessel/CMimeType.h"
 #include "tessel/CObject.h"
@@ -59,6 +62,8 @@ private:
     void* m_unzip = nullptr;
     std::unique_ptr<SMinizip> m_minizip;
     CZipInStream* m_openEntry = nullptr;
+    // Each path's first entry, as UTF-16 units.
+    std::unordered_map<std::u16string, int32_t> m_pathIndex;
 };
 
 } // namespace tessel::archive::zip

@@ -6,6 +6,7 @@
 #include "tessel/CException.h"
 #include "tessel/CFileCorruptedError.h"
 #include "tessel/CLZWDecoder.h"
+#include "tessel/CMemoryIOStream.h"
 #include "tessel/IStreamManager.h"
 #include "tessel/gui/CRGBAImage.h"
 
@@ -23,6 +24,8 @@ constexpr uint8_t kImageSeparator = 0x2C;
 constexpr uint8_t kGraphicControlLabel = 0xF9;
 constexpr int kMaxCodeBits = 12;
 constexpr int32_t kIndexBufferStep = 8192;
+// Files up to this size are read into memory whole before they are decoded.
+constexpr int64_t kWholeReadLimit = int64_t(256) << 20;
 
 bool ignoresExtension(IValueList* options) {
     return options && options->getBool(String(kIgnoreExtension), false);
@@ -144,7 +147,22 @@ P<IImage> CGIFImageLoader::decode(IInStream* stream) {
     if (!stream)
         throw CInvalidArgError(u"stream", u"CGIFImageLoader::decode");
     P<IURI> uri = stream->getURI();
-    P<CDataInStream> in = make<CDataInStream>(stream);
+    // The data comes in sub-blocks of at most 255 bytes: a file of known, modest size is
+    // read at once rather than in a call or two per sub-block.
+    P<IInStream> source = stream;
+    int64_t size = -1;
+    try {
+        size = stream->getSize();
+    } catch (const CException&) {
+        // A stream that cannot tell is read as it comes.
+    }
+    if (size > 0 && size <= kWholeReadLimit) {
+        P<CMemoryIOStream> whole = make<CMemoryIOStream>();
+        whole->copyFrom(stream, nullptr, 1 << 20, nullptr);
+        whole->seek(0);
+        source = whole;
+    }
+    P<CDataInStream> in = make<CDataInStream>(source.get());
     Header header;
     try {
         readHeader(in.get(), uri.get(), header);
@@ -174,6 +192,18 @@ P<IImage> CGIFImageLoader::decode(IInStream* stream) {
     P<CRGBAImage> image =
         make<CRGBAImage>(CSize{header.width, header.height}, CRGBAPixelFormat(32, 8, 0, 8, 8, 8, 16, 8, 24));
     CBitReader reader(indices->getData(), indices->getByteCount(), CBitReader::kMostSignificantFirst);
+    // Each index's pixel, transparency applied, as the image's four bytes.
+    uint8_t colors[256][4];
+    for (uint32_t index = 0; index < 256; ++index) {
+        const uint32_t color = transparent && index == transparentIndex ? 0
+                               : index < header.table.size()    ? header.table[index] | 0xFF000000u
+                                                                : 0;
+        for (int k = 0; k < 4; ++k)
+            colors[index][k] = uint8_t(color >> (8 * k));
+    }
+    // Eight-bit indices are whole bytes.
+    const uint8_t* bytes = header.tableBits == 8 ? indices->getData() : nullptr;
+    int64_t next = 0;
     const int32_t passStart[4] = {0, 4, 2, 1};
     const int32_t passStep[4] = {8, 8, 4, 2};
     const int passes = header.interlaced ? 4 : 1;
@@ -182,14 +212,13 @@ P<IImage> CGIFImageLoader::decode(IInStream* stream) {
         const int32_t step = header.interlaced ? passStep[pass] : 1;
         for (int32_t y = first; y < header.height; y += step) {
             auto* row = reinterpret_cast<uint8_t*>(image->getFirstRow() + int64_t(y) * image->getStride());
-            for (int32_t x = 0; x < header.width; ++x) {
-                const uint32_t index = reader.readBits(header.tableBits);
-                const uint32_t color = transparent && index == transparentIndex ? 0 : header.table[index] | 0xFF000000u;
-                row[x * 4] = uint8_t(color);
-                row[x * 4 + 1] = uint8_t(color >> 8);
-                row[x * 4 + 2] = uint8_t(color >> 16);
-                row[x * 4 + 3] = uint8_t(color >> 24);
+            if (bytes) {
+                for (int32_t x = 0; x < header.width; ++x)
+                    std::memcpy(row + x * 4, colors[bytes[next++]], 4);
+                continue;
             }
+            for (int32_t x = 0; x < header.width; ++x)
+                std::memcpy(row + x * 4, colors[reader.readBits(header.tableBits)], 4);
         }
     }
     return image;
