@@ -33,6 +33,9 @@ constexpr int kNoPixels = FIF_LOAD_NOPIXELS;
 // The type detection needs the first bytes only; FreeImage's signatures are far shorter.
 constexpr int64_t kDetectionBytes = 64 * 1024;
 constexpr double kHalfPi = 1.57079632679489661923;
+// Pictures are decoded whole; beyond this many pixels (a 1 GiB picture at 8 bytes a
+// pixel) a header's size is not believed.
+constexpr int64_t kMaxPixels = int64_t(1) << 27;
 
 int32_t truncated(double value) {
     if (std::isnan(value))
@@ -155,8 +158,30 @@ int CFreeImageReader::loadFlags(int format, bool metadataOnly) const {
 }
 
 bool CFreeImageReader::loadFile(int format, int flags) {
+    if ((flags & kNoPixels) == 0 &&
+        !acceptsSize(format, [&](int headerFlags) {
+            return FreeImage_Load(FREE_IMAGE_FORMAT(format), m_path.c_str(), headerFlags);
+        }))
+        return false;
     m_bitmap = FreeImage_Load(FREE_IMAGE_FORMAT(format), m_path.c_str(), flags);
     return m_bitmap != nullptr;
+}
+
+template <class Load> bool CFreeImageReader::acceptsSize(int format, Load load) {
+    // Only formats that can read their header alone are asked first.
+    if (FreeImage_FIFSupportsNoPixels(FREE_IMAGE_FORMAT(format)) != 1)
+        return true;
+    FIBITMAP* header = load(kNoPixels);
+    if (!header)
+        return true;
+    const int64_t width = FreeImage_GetWidth(header);
+    const int64_t height = FreeImage_GetHeight(header);
+    FreeImage_Unload(header);
+    if (width * height <= kMaxPixels)
+        return true;
+    fail("openInt: Picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels too large for " +
+         describeSource());
+    return false;
 }
 
 int CFreeImageReader::detectFromContent() {
@@ -217,7 +242,14 @@ bool CFreeImageReader::openInt(bool metadataOnly) {
             m_stream = nullptr;
             return false;
         }
-        m_bitmap = FreeImage_LoadFromMemory(FREE_IMAGE_FORMAT(m_format), m_stream, loadFlags(m_format, metadataOnly));
+        if (metadataOnly || acceptsSize(m_format, [&](int flags) {
+                FreeImage_SeekMemory(m_stream, 0, SEEK_SET);
+                return FreeImage_LoadFromMemory(FREE_IMAGE_FORMAT(m_format), m_stream, flags);
+            })) {
+            FreeImage_SeekMemory(m_stream, 0, SEEK_SET);
+            m_bitmap =
+                FreeImage_LoadFromMemory(FREE_IMAGE_FORMAT(m_format), m_stream, loadFlags(m_format, metadataOnly));
+        }
         if (!m_bitmap) {
             FreeImage_CloseMemory(m_stream);
             m_stream = nullptr;

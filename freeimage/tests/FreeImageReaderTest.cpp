@@ -287,8 +287,9 @@ TEST(BilinearScaleTest, EndsFallOnTheSourcesEnds) {
         std::vector<uint8_t> out(size_t(dw) * dh * 4, 0xEE);
         CFreeImageReader::scaleBilinear(rows, 5, 3, out.data(), dw * 4, dw, dh);
         EXPECT_EQ(std::memcmp(out.data(), source.data(), 4), 0);
-        if (dw > 1 && dh > 1)
+        if (dw > 1 && dh > 1) {
             EXPECT_EQ(std::memcmp(out.data() + (size_t(dh) * dw - 1) * 4, source.data() + 14 * 4, 4), 0);
+        }
     }
     // Halfway between two pixels gives their mean.
     std::vector<uint8_t> twice(3 * 4);
@@ -383,6 +384,27 @@ TEST_F(ReaderTest, ContentWithoutSignatureLoadsByExtension) {
     r = reader(path("picture.unknown"));
     r->open(true);
     EXPECT_EQ(r->getWidth(), 40);
+}
+
+TEST_F(ReaderTest, AHeaderClaimingTooManyPixelsIsRefused) {
+    // A PNG whose header says 20000 x 20000 pixels, followed by almost nothing.
+    const std::string file = path("huge.png");
+    run("python3 -c \"import struct, zlib, sys\n"
+        "def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
+        "open(sys.argv[1], 'wb').write(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 20000, 20000, 8, 2, 0, 0, 0))"
+        " + chunk(b'IDAT', zlib.compress(b'\\x00' * 10)) + chunk(b'IEND', b''))\" '" + file + "'");
+    tessel::P<IFreeImageReader> r = reader(file);
+    EXPECT_THROW(r->open(true), CError);
+    EXPECT_NE(utf8(r->getLastError()).find("openInt: Picture of 20000 x 20000 pixels too large for file://" + file),
+              std::string::npos)
+        << utf8(r->getLastError());
+    const std::vector<uint8_t> bytes = bytesOf(file);
+    ASSERT_GT(bytes.size(), 40u);
+    r = factory->createReader(bytes.data(), int64_t(bytes.size()));
+    EXPECT_THROW(r->open(false), CError);
+    // Its size can still be read.
+    r->openOnlyMetadata();
+    EXPECT_EQ(r->getFullWidth(), 20000);
 }
 
 TEST_F(ReaderTest, ATooShortLineDistanceWritesNothing) {

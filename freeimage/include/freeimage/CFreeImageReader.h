@@ -61,6 +61,8 @@ public:
 private:
     bool openInt(bool metadataOnly);
     bool loadFile(int format, int flags);
+    // False, with the reason recorded, for a header that claims too many pixels.
+    template <class Load> bool acceptsSize(int format, Load load);
     int detectFromContent();
     int loadFlags(int format, bool metadataOnly) const;
     void readTags(FIBITMAP* bitmap, int model);
