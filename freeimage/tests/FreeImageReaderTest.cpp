@@ -3,10 +3,14 @@
 #include "freeimage/CError.h"
 #include "freeimage/CFreeImageReader.h"
 
+#include "tessel/CMemoryManager.h"
+#include "tessel/ILogManager.h"
 #include "tessel/gui/IRGBAImage.h"
 
 #include <FreeImage.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -379,11 +383,20 @@ TEST_F(ReaderTest, ContentWithoutSignatureLoadsByExtension) {
     EXPECT_EQ(out.at(2, 2)[0], 0);
     EXPECT_EQ(out.at(12, 2)[0], 255);
 
-    // Without a name FreeImage knows, the first bytes tell the type.
+    // Without a name FreeImage knows, the first bytes tell the type, read into a block of
+    // the memory manager when one is given.
     std::filesystem::copy_file(twoColour("real.png"), path("picture.unknown"));
     r = reader(path("picture.unknown"));
     r->open(true);
     EXPECT_EQ(r->getWidth(), 40);
+    tessel::P<tessel::CMemoryManager> memory = tessel::make<tessel::CMemoryManager>(20);
+    r = factory->createReader(tessel::fromUTF8(path("picture.unknown").c_str()), memory.get());
+    r->open(false);
+    EXPECT_EQ(r->getWidth(), 40);
+    const std::u16string wide = u"/picture.unknown";
+    r = factory->createReader((tessel::wideStringFromUTF8(folder) + wide).c_str(), nullptr);
+    r->open(false);
+    EXPECT_EQ(r->getHeight(), 20);
 }
 
 TEST_F(ReaderTest, AHeaderClaimingTooManyPixelsIsRefused) {
@@ -429,6 +442,49 @@ TEST_F(ReaderTest, ANegativeLineDistanceWritesUpwards) {
     // Turned clockwise, the blue half is on top; written upwards it lands at the end.
     EXPECT_TRUE(isRed(buffer.data()));
     EXPECT_TRUE(isBlue(buffer.data() + 20 * 4 * 39));
+}
+
+TEST_F(ReaderTest, AnOpenReaderHoldsTheLockUntilItCloses) {
+    const std::string file = twoColour("locked.png");
+    tessel::P<IFreeImageReader> first = reader(file);
+    first->open(true);
+    std::atomic<bool> opened{false};
+    std::thread other([&] {
+        tessel::P<IFreeImageReader> second = reader(file);
+        second->open(true);
+        opened = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(opened);
+    first->close();
+    other.join();
+    EXPECT_TRUE(opened);
+
+    // A reader let go while open gives the lock back too.
+    first->open(true);
+    first = nullptr;
+    std::thread third([&] {
+        tessel::P<IFreeImageReader> r = reader(file);
+        r->open(true);
+    });
+    third.join();
+}
+
+TEST_F(ReaderTest, FreeImageMessagesOutsideAnyReaderGoToTheProcessLog) {
+    std::vector<uint8_t> bytes = bytesOf(twoColour("whole.png", 300, 200, true));
+    bytes.resize(bytes.size() / 2);
+    const std::string file = path("cut.png");
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    tessel::P<RecordingLog> processLog = tessel::make<RecordingLog>();
+    tessel::getLogManager()->addLog(u"CFreeImageFactory", processLog.get());
+    FIBITMAP* bitmap = FreeImage_Load(FIF_PNG, file.c_str(), 0);
+    tessel::getLogManager()->removeLog(u"CFreeImageFactory", processLog.get());
+    if (bitmap)
+        FreeImage_Unload(bitmap);
+    ASSERT_FALSE(processLog->entries.empty());
+    EXPECT_EQ(processLog->entries[0].level, 2);
+    EXPECT_EQ(processLog->entries[0].component, "CFreeImageFactory");
+    EXPECT_NE(processLog->entries[0].message.find(" in PNG"), std::string::npos) << processLog->entries[0].message;
 }
 
 TEST_F(ReaderTest, SupportedExtensionsFollowFreeImage) {
