@@ -95,6 +95,8 @@ public:
 
     // The timer's interval now; 0 without a timer.
     int32_t getTimerInterval();
+    // The brushes alive now.
+    int32_t getBrushCount();
     // The buffers waiting in the pool, oldest first.
     int32_t getPooledBufferCount() const { return m_doubleBufferPool.getCount(); }
     CDoubleBuffer* getPooledBuffer(int32_t index) const { return m_doubleBufferPool[index].get(); }

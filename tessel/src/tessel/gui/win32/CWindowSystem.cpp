@@ -271,6 +271,11 @@ P<IWin32Brush> CWindowSystem::getBrush(uint32_t color) {
     return brush;
 }
 
+int32_t CWindowSystem::getBrushCount() {
+    CMutexLock held(m_windowSystemLock);
+    return m_brushes.getCount();
+}
+
 void CWindowSystem::removeBrush(CBrush* brush) {
     CMutexLock held(m_windowSystemLock);
     m_brushes.remove(brush);
