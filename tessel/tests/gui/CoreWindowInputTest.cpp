@@ -66,6 +66,15 @@ TEST_F(CoreWindowInputTest, ADoubleClickGivesTheSevenEvents) {
     EXPECT_EQ(recorder->log, (Lines{"press 0", "release 0", "click 0", "press 0", "double 0", "release 0", "click 0"}));
 }
 
+// When the double click is queued already, wxGTK leaves out the second press.
+TEST_F(CoreWindowInputTest, ADoubleClickWithoutItsSecondPressGivesTheSameEvents) {
+    input.buttonDown(2, {5, 5});
+    input.buttonUp(2, {5, 5});
+    input.doubleClick(2, {5, 5});
+    input.buttonUp(2, {5, 5});
+    EXPECT_EQ(recorder->log, (Lines{"press 2", "release 2", "click 2", "press 2", "double 2", "release 2", "click 2"}));
+}
+
 TEST_F(CoreWindowInputTest, PressMoveReleaseDragsAndEndsUncancelled) {
     input.buttonDown(1, {5, 5});
     input.mouseMove({8, 9});

@@ -34,7 +34,8 @@ public:
     // `window` is the events' source and the owner of the wheel callbacks; not held.
     CCoreWindowInput(IHost* host, IWindow* window);
 
-    // A button went down (press), up (release, click) or was double-clicked (double click).
+    // A button went down (press), up (release, click) or was double-clicked (double click,
+    // preceded by a press when the toolkit left out the second press).
     void buttonDown(int32_t button, const CPoint& point);
     void buttonUp(int32_t button, const CPoint& point);
     void doubleClick(int32_t button, const CPoint& point);
@@ -64,6 +65,8 @@ private:
     CPoint m_dragStart;
     CPoint m_dragLast;
     bool m_dragPending = false;
+    // Bit n: button n is down.
+    uint32_t m_buttonsDown = 0;
 };
 
 // The height of the strip at the top of a window by which its top-level window is

@@ -165,7 +165,9 @@ private:
         deliver(e, [&](CCoreWindow* c) { return c->onMouseLeave(e); });
     }
     void onCaptureLost(wxMouseCaptureLostEvent& e) {
+        // wx insists that a window which held the capture handles its loss.
         deliver(e, [&](CCoreWindow* c) { return c->onCaptureChanged(false); });
+        e.Skip(false);
     }
     void onCaptureChanged(wxMouseCaptureChangedEvent& e) {
         deliver(e, [&](CCoreWindow* c) { return c->onCaptureChanged(e.GetCapturedWindow() == c->m_hwnd); });
@@ -229,6 +231,10 @@ CCoreWindow::CCoreWindow(IWindow* window, IWin32WindowSystem* windowSystem, HWND
 }
 
 void CCoreWindow::readWindow() {
+    if (!m_noTextColor)
+        setTextColor(m_textColor);
+    if (!m_noBackgroundColor)
+        setBackgroundColor(m_backgroundColor);
     P<IFont> font = m_window->getFont();
     setFont(font.get());
     setVisible(m_window->isVisible());
@@ -983,10 +989,12 @@ bool CCoreWindow::onDestroy() {
         m_dropTarget = nullptr;
         target->revoke();
     }
-    // The wx window goes: nothing may reach this object through it any more.
-    detachHandle();
+    // The wx window goes by itself; the neutral window keeps its text and lets this go.
+    m_ownsNativeWindow = false;
     if (!m_destroying && m_window)
         m_window->unrealize();
+    // Nothing may reach this object through the wx window any more.
+    detachHandle();
     return false;
 }
 

@@ -43,6 +43,7 @@ void CCoreWindowInput::sendButtons(int32_t first, int32_t second, int32_t button
 }
 
 void CCoreWindowInput::buttonDown(int32_t button, const CPoint& point) {
+    m_buttonsDown |= 1u << (button & 31);
     sendButtons(IMouseButtonEvent::ePressed, kNone, button, point);
     if (m_dragButton == eNoButton && dragListeners.getCount() > 0) {
         m_dragButton = button;
@@ -52,10 +53,14 @@ void CCoreWindowInput::buttonDown(int32_t button, const CPoint& point) {
 }
 
 void CCoreWindowInput::doubleClick(int32_t button, const CPoint& point) {
+    // wxGTK drops the second press when the double click is already queued.
+    if (!(m_buttonsDown & (1u << (button & 31))))
+        buttonDown(button, point);
     sendButtons(IMouseButtonEvent::eDoubleClicked, kNone, button, point);
 }
 
 void CCoreWindowInput::buttonUp(int32_t button, const CPoint& point) {
+    m_buttonsDown &= ~(1u << (button & 31));
     sendButtons(IMouseButtonEvent::eReleased, IMouseButtonEvent::eClicked, button, point);
     if (m_dragButton != button)
         return;

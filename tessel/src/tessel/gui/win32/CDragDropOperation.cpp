@@ -63,6 +63,11 @@ void CDragDropOperation::start() {
     wxWindow* window = wxTheApp && wxTheApp->IsGUI() ? dragWindow() : nullptr;
     if (window) {
         tessel::win32::CMultiFormatDataToDataObject object(m_data);
+        // Nothing to offer: wx refuses such a drag with an assertion.
+        if (object.GetFormatCount() == 0) {
+            finish(eEffectNone);
+            return;
+        }
         CDropSource source(this, object, window);
         P<CDragDropOperation> self(this);
         CDragDropOperation* previous = g_running;
