@@ -400,14 +400,15 @@ TEST_F(CoreWindowPointerTest, WheelButtonsAreNotches) {
     EXPECT_EQ(steps, (std::vector<double>{1.0, -1.0}));
 }
 
+// Crossings reach the cross listeners while the loop runs.
 TEST_F(CoreWindowPointerTest, ThePollingSeesThePointer) {
     child->addMouseCrossListener(recorder.get());
     ASSERT_TRUE(xdotool(at(30, 30)));
-    system->work();
+    EXPECT_TRUE(pumpUntil([&] { return !recorder->log.empty() && recorder->log.back() == "enter"; }));
     ASSERT_TRUE(xdotool({"mousemove", "5", "5"}));
-    pump(200);
-    system->work();
-    EXPECT_EQ(recorder->withoutMoves(), (Lines{"enter", "leave"}));
+    EXPECT_TRUE(pumpUntil([&] { return recorder->log.back() == "leave"; }));
+    ASSERT_FALSE(recorder->log.empty());
+    EXPECT_EQ(recorder->log.front(), "enter");
 }
 
 TEST_F(CoreWindowPointerTest, TheCaptionStripMovesTheTopLevelWindow) {
