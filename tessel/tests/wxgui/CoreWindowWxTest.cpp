@@ -14,6 +14,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/thread.h>
 #include <wx/tooltip.h>
 #include <wx/utils.h>
 
@@ -215,6 +216,28 @@ class PlainCursor : public CObject, public virtual IMouseCursor {};
 
 } // namespace
 
+// The window system's timer ticks in wx's loop and runs the workers there.
+TEST_F(CoreWindowWxTest, WorkersRunOnTheGuiThread) {
+    class Worker : public CObject, public virtual IWorker {
+    public:
+        void work() override {
+            ++runs;
+            onGuiThread = onGuiThread && wxThread::IsMain();
+        }
+        int32_t getInterval() override { return 20; }
+        void attachManager(IWorkerManager*) override {}
+        void detachManager(IWorkerManager*) override {}
+        int runs = 0;
+        bool onGuiThread = true;
+    };
+    P<Worker> worker = make<Worker>();
+    system->addWorker(worker.get());
+    EXPECT_EQ(system->getTimerInterval(), 20);
+    EXPECT_TRUE(pumpUntil([&] { return worker->runs >= 3; }));
+    EXPECT_TRUE(worker->onGuiThread);
+    system->removeWorker(worker.get());
+}
+
 TEST_F(CoreWindowWxTest, TextIdsFontsAndTooltips) {
     CCoreWindow* core = root->core();
     EXPECT_EQ(core->getText(), String(u""));
@@ -339,6 +362,17 @@ TEST_F(CoreWindowWxTest, ADropTargetIsInstalledAndReplaced) {
     pump(50);
     EXPECT_EQ(target->dropped_, 1);
     EXPECT_EQ(target->left, 0);
+    root->setDropTarget(nullptr);
+    EXPECT_EQ(root->panel()->GetDropTarget(), nullptr);
+
+    // Accepting files and a drop target share wx's one drop target per window.
+    root->setAcceptsFiles(true);
+    EXPECT_NE(root->panel()->GetDropTarget(), nullptr);
+    root->setDropTarget(target.get());
+    EXPECT_NE(root->panel()->GetDropTarget(), nullptr);
+    EXPECT_TRUE(root->core()->getDropTarget());
+    root->setAcceptsFiles(false);
+    EXPECT_NE(root->panel()->GetDropTarget(), nullptr);
     root->setDropTarget(nullptr);
     EXPECT_EQ(root->panel()->GetDropTarget(), nullptr);
 }

@@ -676,7 +676,8 @@ bool CCoreWindow::removeFileDropListener(IFileDropListener* listener) {
 
 void CCoreWindow::setAcceptsFiles(bool accepts) {
     m_acceptsFiles = accepts;
-    if (m_hwnd && wxTheApp && wxTheApp->IsGUI())
+    // wx keeps one drop target per window: a registered drop target takes the files too.
+    if (m_hwnd && !m_dropTarget && wxTheApp && wxTheApp->IsGUI())
         m_hwnd->DragAcceptFiles(accepts);
 }
 
@@ -719,13 +720,19 @@ void CCoreWindow::setDropTargetListener(IDragDropTargetListener* listener, bool 
         old->revoke();
     }
     registerDropTarget(listener, owning);
+    if (!m_dropTarget && m_acceptsFiles)
+        setAcceptsFiles(true);
 }
 
 void CCoreWindow::registerDropTarget(IDragDropTargetListener* listener, bool owning) {
     if (!listener || !m_hwnd)
         return;
+    const bool gui = wxTheApp && wxTheApp->IsGUI();
+    // The file drop target gives way; wx refuses the two together.
+    if (gui && m_acceptsFiles)
+        m_hwnd->DragAcceptFiles(false);
     m_dropTarget = make<CDropTarget>(m_window, m_hwnd, listener, owning);
-    if (wxTheApp && wxTheApp->IsGUI())
+    if (gui)
         m_dropTarget->registerOnWindow();
 }
 
