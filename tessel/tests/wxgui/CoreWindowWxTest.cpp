@@ -304,6 +304,18 @@ TEST_F(CoreWindowWxTest, StateOfTheNeutralWindowIsCarriedOut) {
     EXPECT_EQ(textOf(child->getText()), "kept");
 }
 
+TEST_F(CoreWindowWxTest, AFailedBuildLeavesTheWxWindowAlone) {
+    auto* panel = new wxPanel(frame);
+    P<PanelWindow> neutral = make<PanelWindow>();
+    P<InputRecorder> recorder = make<InputRecorder>();
+    neutral->addMouseCrossListener(recorder.get());
+    neutral->setMouseCursor(make<PlainCursor>().get());
+    EXPECT_THROW(make<CCoreWindow>(neutral.get(), system.get(), panel, true), CCastError);
+    EXPECT_EQ(panel->GetEventHandler(), panel);
+    EXPECT_EQ(CCoreWindow::fromHandle(panel), nullptr);
+    pump(50);
+}
+
 TEST_F(CoreWindowWxTest, CrossListenersDecideThePolling) {
     CCoreWindow* core = root->core();
     P<InputRecorder> first = make<InputRecorder>(), second = make<InputRecorder>();

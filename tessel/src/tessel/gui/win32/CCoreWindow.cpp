@@ -226,8 +226,20 @@ CCoreWindow::CCoreWindow(IWindow* window, IWin32WindowSystem* windowSystem, HWND
     coreWindows()[hwnd] = this;
     m_handler = new CEventHandler(this);
     hwnd->PushEventHandler(m_handler);
-    if (window)
+    if (!window)
+        return;
+    try {
         readWindow();
+    } catch (...) {
+        // A half-built core window leaves nothing behind on the wx window; the caller's
+        // wx window stays as it was given.
+        if (m_polledForCursor && m_windowSystem)
+            m_windowSystem->unregisterCoreWindow(this);
+        if (m_dropTarget)
+            m_dropTarget->revoke();
+        detachHandle();
+        throw;
+    }
 }
 
 void CCoreWindow::readWindow() {
