@@ -32,6 +32,10 @@ public:
     void detachManager(IWorkerManager* manager) override;
     void recomputeInterval() override;
 
+protected:
+    // The window-system lock (re-entrant), for the native window system's own lists.
+    const P<IMutex>& getWindowSystemLock() const { return m_mutex; }
+
 private:
     P<IMutex> m_mutex;
     P<CPartitionedBucket> m_factories;

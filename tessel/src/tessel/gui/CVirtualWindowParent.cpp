@@ -404,7 +404,8 @@ namespace {
 P<IMouseDragEvent> dragEventFor(IBase* source, IMouseDragEvent* event, const CPoint& offset) {
     const CPoint start = event->getStartPosition(), position = event->getPosition();
     return make<CMouseDragEvent>(source, CPoint{start.x - offset.x, start.y - offset.y},
-                                 CPoint{position.x - offset.x, position.y - offset.y}, event->getButton());
+                                 CPoint{position.x - offset.x, position.y - offset.y}, event->getButton(),
+                                 event->isCancelled());
 }
 
 } // namespace

@@ -76,6 +76,20 @@ int32_t wxKeyCodeOfVirtualKey(int32_t virtualKey) {
     return 0;
 }
 
+int32_t virtualKeyOfWxKeyCode(int32_t wxKey) {
+    if ((wxKey >= '0' && wxKey <= '9') || (wxKey >= 'A' && wxKey <= 'Z'))
+        return wxKey;
+    if (wxKey >= 'a' && wxKey <= 'z')
+        return wxKey - 'a' + 'A';
+    if (wxKey >= WXK_F1 && wxKey < WXK_F1 + kFunctionKeyCount)
+        return kVirtualF1 + (wxKey - WXK_F1);
+    for (const KeyPair& pair : kNamedKeys) {
+        if (pair.wxKey == wxKey)
+            return pair.virtualKey;
+    }
+    return 0;
+}
+
 bool readKeyState(int32_t virtualKey) {
     const int32_t key = wxKeyCodeOfVirtualKey(virtualKey);
     // wx can only answer inside a running GUI application.

@@ -8,6 +8,8 @@ namespace tessel::gui::win32 {
 
 // The wx key code of a virtual-key number, or 0 when wx has none.
 int32_t wxKeyCodeOfVirtualKey(int32_t virtualKey);
+// The virtual-key number of a wx key code, or 0 when it has none.
+int32_t virtualKeyOfWxKeyCode(int32_t wxKey);
 
 // Whether the key of a virtual-key number is down, asked of wx; the registration of the
 // gui area installs it as the keyboard manager's key-state reader. Under Wayland only
