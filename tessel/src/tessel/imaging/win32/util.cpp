@@ -38,8 +38,10 @@ void checkHResult(int32_t line, const char16_t* file, int32_t hresult, const cha
 }
 
 P<IURI> makeWpdUri(const std::u16string& path, const std::u16string& deviceId) {
-    return make<CURI>(String(u"wpd"), fromU16(path.empty() ? std::u16string(u"/") : path), String(u""), String(),
-                      String(), String(), fromU16(deviceId));
+    // A path without its leading "/" cannot follow an authority.
+    const bool rooted = path.empty() || path.front() == u'/';
+    return make<CURI>(String(u"wpd"), fromU16(path.empty() ? std::u16string(u"/") : path),
+                      rooted ? String(u"") : String(), String(), String(), String(), fromU16(deviceId));
 }
 
 std::u16string getDeviceId(const IURI& uri) { return uri.hasFragment() ? toU16(uri.getFragment()) : std::u16string(); }

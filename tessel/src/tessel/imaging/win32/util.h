@@ -22,7 +22,8 @@ String fromU16(const std::u16string& text);
 // non-zero HRESULT.
 void checkHResult(int32_t line, const char16_t* file, int32_t hresult, const char16_t* message);
 
-// "wpd:///<path>#<device id>"; an empty path gives "/".
+// "wpd:///<path>#<device id>"; an empty path gives "/", a path without a leading "/"
+// gives "wpd:<path>#<device id>".
 P<IURI> makeWpdUri(const std::u16string& path, const std::u16string& deviceId);
 // The decoded fragment.
 std::u16string getDeviceId(const IURI& uri);
