@@ -70,7 +70,6 @@ public:
     static tessel::String getDefaultServerHost();
     // Replies beyond this size are refused as invalid.
     static constexpr size_t kMaxReplySize = 1024 * 1024;
-    static constexpr const char16_t* kPath = u"/~cddb/cddb.cgi";
 
 protected:
     CFreeDBCommand(const tessel::String& clientName, const tessel::String& clientVersion, IFreeDBHandler* handler,
