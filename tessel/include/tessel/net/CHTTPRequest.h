@@ -51,6 +51,7 @@ private:
     P<IOutStream> m_out;
     String m_version;
     P<CValueList> m_headers;
+    std::vector<String> m_fieldOrder;
     std::vector<uint8_t> m_headerBlock;
     // 0 not built, 1 being sent, 2 header sent, 3 finished.
     int32_t m_state = 0;

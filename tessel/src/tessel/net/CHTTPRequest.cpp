@@ -66,10 +66,15 @@ void CHTTPRequest::setOutStream(IOutStream* out) {
 }
 
 void CHTTPRequest::setHeader(const String& name, const String& value) {
-    if (value->isNull())
+    const bool known = !m_headers->getString(name)->isNull();
+    if (value->isNull()) {
         m_headers->remove(name);
-    else
+        std::erase_if(m_fieldOrder, [&](const String& field) { return field.foldCase() == name.foldCase(); });
+    } else {
         m_headers->setString(name, value);
+        if (!known)
+            m_fieldOrder.push_back(name);
+    }
 }
 
 String CHTTPRequest::getHeader(const String& name) const {
@@ -83,9 +88,8 @@ void CHTTPRequest::buildHeader() {
     text += u' ';
     text += wide(m_version);
     text += u"\r\n";
-    P<IConstEnum> names = m_headers->getNameEnum();
-    while (names->hasMoreElements()) {
-        String name(dynamic_cast<IString*>(names->next().get()));
+    // Fields go out in the order they were first set: some servers and tests expect it.
+    for (const String& name : m_fieldOrder) {
         String value = m_headers->getString(name);
         if (value->isNull())
             continue;
