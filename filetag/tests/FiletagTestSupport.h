@@ -12,69 +12,27 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <iterator>
-#include <spawn.h>
-#include <stdexcept>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
+#include "testsupport/Files.h"
+#include "testsupport/Run.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/Text.h"
 
-extern char** environ;
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace filetagtest {
 
-// A private folder for one test, removed with everything in it at the end.
-class TempFolder {
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "filetag-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string file(const std::string& name) const { return (m_path / name).string(); }
-    std::string path() const { return m_path.string(); }
-    // The names of the folder's entries.
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_path))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-private:
-    std::filesystem::path m_path;
+    TempFolder() : testsupport::TempFolder("filetag-") {}
 };
 
-inline tessel::P<tessel::IURI> fileURI(const std::string& path) {
-    return tessel::make<tessel::CURI>(tessel::String(u"file"), tessel::fromUTF8(path.c_str()), tessel::String(u""),
-                                      tessel::String(), tessel::String(), tessel::String(), tessel::String());
-}
-
-inline std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-inline std::string utf8(const tessel::String& text) {
-    tessel::String converted = tessel::toUTF8(text);
-    return std::string(reinterpret_cast<const char*>(converted->getData()), size_t(converted->getByteLength()));
-}
+using testsupport::fileURI;
+using testsupport::readBytes;
+using testsupport::utf8;
+using testsupport::writeBytes;
 
 inline tessel::String text(const std::string& utf8Text) {
     return tessel::fromUTF8(utf8Text.data(), int32_t(utf8Text.size()));
@@ -92,24 +50,10 @@ inline std::string bytesOf(tessel::IMemoryBlock* data) {
 inline int run(const std::vector<std::string>& arguments, std::string* output = nullptr) {
     TempFolder scratch;
     std::string outPath = scratch.file("out");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = testsupport::runToFile(arguments, outPath, true);
     if (output)
         *output = readBytes(outPath);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
 }
 
 inline bool haveTool(const std::string& name) {

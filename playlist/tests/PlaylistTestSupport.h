@@ -14,40 +14,22 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/Files.h"
+#include "testsupport/Run.h"
+#include "testsupport/TempFolder.h"
+
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <spawn.h>
-#include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace playlisttest {
 
-// A private folder for one test, removed with everything in it at the end.
-class TempFolder {
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "playlist-tests-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string path() const { return m_path.string(); }
-    std::string file(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
+    TempFolder() : testsupport::TempFolder("playlist-tests-") {}
 };
 
 inline tessel::String text(const std::string& utf8) {
@@ -74,19 +56,9 @@ inline std::string uriText(const tessel::IURI* value) {
     return value ? utf8(const_cast<tessel::IURI*>(value)->toString()) : std::string("<none>");
 }
 
-inline std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-inline bool exists(const std::string& path) {
-    return std::filesystem::exists(path);
-}
+using testsupport::exists;
+using testsupport::readBytes;
+using testsupport::writeBytes;
 
 // Whether a program is installed, searched on PATH.
 inline bool haveTool(const std::string& name) {
@@ -118,22 +90,13 @@ inline int runTool(const std::vector<std::string>& arguments, std::string& outpu
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     if (!folder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const pid_t pid = testsupport::spawn(arguments, &actions);
     posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (rc == 0)
-        waitpid(pid, &status, 0);
+    const int status = pid < 0 ? -1 : testsupport::exitStatus(pid);
     close(outFd);
     output = readBytes(outPattern);
     unlink(outPattern);
-    if (rc != 0)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
 }
 
 inline playlist::IPlaylistItem* itemAt(playlist::IPlaylist& list, int32_t index) {

@@ -8,6 +8,8 @@
 #include "tessel/IStringLocalizer.h"
 #include "tessel/stringConv.h"
 
+#include "testsupport/TempFolder.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -104,34 +106,15 @@ inline std::string packFile(const std::u16string& tag, const std::vector<Entry>&
                      dictionary + chunk("cmnt", Bytes().text(u"a comment").str()) + tableChunk(entries));
 }
 
-// A private folder for one test, removed with everything in it at the end.
-class TempFolder {
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vlm-lang-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string file(const std::string& name) const { return (m_path / name).string(); }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        return file(name);
-    }
+    TempFolder() : testsupport::TempFolder("vlm-lang-") {}
     // The folder's "file" URI, ending with "/".
     tessel::P<tessel::IURI> uri() const {
-        return tessel::make<tessel::CURI>(tessel::String(u"file"), tessel::fromUTF8((m_path.string() + "/").c_str()),
+        return tessel::make<tessel::CURI>(tessel::String(u"file"), tessel::fromUTF8((path() + "/").c_str()),
                                           tessel::String(u""), tessel::String(), tessel::String(), tessel::String(),
                                           tessel::String());
     }
-
-private:
-    std::filesystem::path m_path;
 };
 
 // Records "<level> <component>: <message>" of every entry of one component.

@@ -63,6 +63,38 @@ template <class T, class U> P<T> castResult(const P<U>& object) {
     return P<T>(tessel::checkedCast<T>(object.get()));
 }
 
+// The first result the attempt gives with a plug-in of the remembered name; none when no
+// name is remembered.
+template <class Result, class Attempt>
+P<Result> firstOfPreferred(const std::vector<P<IKMXPlugin>>& plugins, const String& preferred, Attempt&& attempt) {
+    if (preferred->isEmpty())
+        return nullptr;
+    for (const P<IKMXPlugin>& plugin : plugins) {
+        if (!(hostText(plugin->getPluginName()) == preferred))
+            continue;
+        if (P<Result> result = attempt(plugin.get()))
+            return result;
+    }
+    return nullptr;
+}
+
+// The first result the attempt gives with the plug-in at each index in turn; a plug-in that
+// throws is reported and passed over.
+template <class Result, class Attempt, class Failed>
+P<Result> firstOfAll(size_t count, Attempt&& attempt, Failed&& failed) {
+    for (size_t i = 0; i < count; ++i) {
+        try {
+            if (P<Result> result = attempt(i))
+                return result;
+        } catch (const CException& failure) {
+            failed(i, &failure);
+        } catch (...) {
+            failed(i, nullptr);
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 CPluginHandler::CPluginHandler(IKMXContext* context, bool boxed, tessel::CThreadSafeList<IURI>* logFileList)
@@ -203,29 +235,29 @@ P<ISource> CPluginHandler::openSource(IURI* uri, int32_t type, const IKMXPlugin:
     const String extension = extensionOf(uri);
 
     const String preferred = m_context ? m_context->getPreferredPlugin(type, uri) : String(u"");
-    if (!preferred->isEmpty()) {
-        for (const P<IKMXPlugin>& plugin : m_plugins) {
-            if (!(hostText(plugin->getPluginName()) == preferred))
-                continue;
+    const P<ISource> remembered =
+        firstOfPreferred<ISource>(m_plugins, preferred, [&](IKMXPlugin* plugin) -> P<ISource> {
             P<ISource> source = plugin->tryCreateSource(uri, type, true, &local);
             if (!source)
-                continue;
+                return nullptr;
             if (m_verifyOpen) {
                 source->open();
                 if (!source->isOpened())
-                    continue;
+                    return nullptr;
                 if (!local.keepOpen)
                     source->close();
             }
             return source;
-        }
-    }
+        });
+    if (remembered)
+        return remembered;
 
-    for (size_t i = 0; i < m_plugins.size(); ++i) {
-        IKMXPlugin* plugin = m_plugins[i];
-        try {
+    return firstOfAll<ISource>(
+        m_plugins.size(),
+        [&](size_t i) -> P<ISource> {
+            IKMXPlugin* plugin = m_plugins[i];
             if (!listsExtension(i, type, extension))
-                continue;
+                return nullptr;
             const String name = hostText(plugin->getPluginName());
             CStringFormat trying(u"trying to open %s with plugin %s.");
             trying.pushString(uri ? uri->toString() : String(u"")).pushString(name);
@@ -242,7 +274,7 @@ P<ISource> CPluginHandler::openSource(IURI* uri, int32_t type, const IKMXPlugin:
                 source = plugin->tryCreateSource(uri, type, true, &local);
             }
             if (!source)
-                continue;
+                return nullptr;
             source->open();
             const bool opened = source->isOpened();
             if (opened && !local.keepOpen)
@@ -250,25 +282,20 @@ P<ISource> CPluginHandler::openSource(IURI* uri, int32_t type, const IKMXPlugin:
             if (m_context)
                 m_context->setPreferredPlugin(type, uri, name);
             if (!opened)
-                continue;
+                return nullptr;
             if (probe) {
                 if (source->isOpened())
                     source->close();
                 source = plugin->tryCreateSource(uri, type, true, &local);
                 if (!source)
-                    continue;
+                    return nullptr;
                 source->open();
                 if (!local.keepOpen)
                     source->close();
             }
             return source;
-        } catch (const CException& failure) {
-            logFailure("open", uri, plugin, &failure);
-        } catch (...) {
-            logFailure("open", uri, plugin, nullptr);
-        }
-    }
-    return nullptr;
+        },
+        [&](size_t i, const CException* failure) { logFailure("open", uri, m_plugins[i], failure); });
 }
 
 P<IFormat> CPluginHandler::createFormat(IURI* uri, int32_t type, const IKMXPlugin::SFormatParams* params) {
@@ -277,40 +304,32 @@ P<IFormat> CPluginHandler::createFormat(IURI* uri, int32_t type, const IKMXPlugi
     const String extension = extensionOf(uri);
 
     const String preferred = m_context ? m_context->getPreferredPlugin(type, uri) : String(u"");
-    if (!preferred->isEmpty()) {
-        for (const P<IKMXPlugin>& plugin : m_plugins) {
-            if (!(hostText(plugin->getPluginName()) == preferred))
-                continue;
-            if (P<IFormat> format = plugin->tryCreateFormat(uri, type, true, &local))
-                return format;
-        }
-    }
+    if (P<IFormat> format = firstOfPreferred<IFormat>(m_plugins, preferred, [&](IKMXPlugin* plugin) {
+            return plugin->tryCreateFormat(uri, type, true, &local);
+        }))
+        return format;
 
-    for (size_t i = 0; i < m_plugins.size(); ++i) {
-        IKMXPlugin* plugin = m_plugins[i];
-        try {
+    return firstOfAll<IFormat>(
+        m_plugins.size(),
+        [&](size_t i) -> P<IFormat> {
+            IKMXPlugin* plugin = m_plugins[i];
             if (!listsExtension(i, type, extension))
-                continue;
+                return nullptr;
             {
                 P<IFormat> trial = plugin->tryCreateFormat(uri, type, false, &local);
                 if (!trial)
-                    continue;
+                    return nullptr;
                 if (trial->isOpened())
                     trial->close();
             }
             P<IFormat> format = plugin->tryCreateFormat(uri, type, true, &local);
             if (!format)
-                continue;
+                return nullptr;
             if (m_context)
                 m_context->setPreferredPlugin(type, uri, hostText(plugin->getPluginName()));
             return format;
-        } catch (const CException& failure) {
-            logFailure("create", uri, plugin, &failure);
-        } catch (...) {
-            logFailure("create", uri, plugin, nullptr);
-        }
-    }
-    return nullptr;
+        },
+        [&](size_t i, const CException* failure) { logFailure("create", uri, m_plugins[i], failure); });
 }
 
 P<tessel::IBase> CPluginHandler::createMuxer(IURI* uri, const IKMXPlugin::SMuxerParams* params) {
@@ -319,33 +338,24 @@ P<tessel::IBase> CPluginHandler::createMuxer(IURI* uri, const IKMXPlugin::SMuxer
     const String extension = extensionOf(uri);
 
     const String preferred = m_context ? m_context->getPreferredPlugin(MEDIA_MUXER, uri) : String(u"");
-    if (!preferred->isEmpty()) {
-        for (const P<IKMXPlugin>& plugin : m_plugins) {
-            if (!(hostText(plugin->getPluginName()) == preferred))
-                continue;
-            if (P<tessel::IBase> muxer = plugin->tryCreateMuxer(uri, &local))
-                return muxer;
-        }
-    }
+    if (P<tessel::IBase> muxer = firstOfPreferred<tessel::IBase>(
+            m_plugins, preferred, [&](IKMXPlugin* plugin) { return plugin->tryCreateMuxer(uri, &local); }))
+        return muxer;
 
-    for (size_t i = 0; i < m_plugins.size(); ++i) {
-        IKMXPlugin* plugin = m_plugins[i];
-        try {
+    return firstOfAll<tessel::IBase>(
+        m_plugins.size(),
+        [&](size_t i) -> P<tessel::IBase> {
+            IKMXPlugin* plugin = m_plugins[i];
             if (!listsExtension(i, MEDIA_MUXER, extension))
-                continue;
+                return nullptr;
             P<tessel::IBase> muxer = plugin->tryCreateMuxer(uri, &local);
             if (!muxer)
-                continue;
+                return nullptr;
             if (m_context)
                 m_context->setPreferredPlugin(MEDIA_MUXER, uri, hostText(plugin->getPluginName()));
             return muxer;
-        } catch (const CException& failure) {
-            logFailure("create", uri, plugin, &failure);
-        } catch (...) {
-            logFailure("create", uri, plugin, nullptr);
-        }
-    }
-    return nullptr;
+        },
+        [&](size_t i, const CException* failure) { logFailure("create", uri, m_plugins[i], failure); });
 }
 
 P<ISource> CPluginHandler::openSource(IURI* uri, const IKMXPlugin::SSourceParams* params) {

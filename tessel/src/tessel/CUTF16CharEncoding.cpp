@@ -1,6 +1,7 @@
 #include "tessel/CUTF16CharEncoding.h"
 
 #include "tessel/CGlobalObjFactory.h"
+#include "decodeLoops.h"
 #include "unitRuns.h"
 
 #include <cstring>
@@ -104,59 +105,21 @@ int32_t CUTF16CharEncoding::decodeStrict(char32_t& codePoint, const uint8_t* buf
 }
 
 int32_t CUTF16CharEncoding::decode(char32_t& codePoint, const uint8_t* buffer, int32_t byteLength, int32_t position) {
-    if (position < 0)
-        return -1;
-    for (; position < byteLength; position += 2) {
-        const int32_t behind = decodeAt(codePoint, buffer, byteLength, position);
-        if (behind >= 0)
-            return behind;
-    }
-    return -1;
+    return decodeLoops::decodeResyncing<2>(codePoint, buffer, byteLength, position, decodeAt);
 }
 
 int32_t CUTF16CharEncoding::countChars(const uint8_t* buffer, int32_t byteLength, int32_t position) {
-    if (position < 0)
-        return 0;
-    int32_t count = 0;
-    while (position < byteLength) {
-        const int32_t run = int32_t(unitRuns::plainUTF16Run(buffer + position, size_t(byteLength - position) / 2));
-        if (run > 0) {
-            position += 2 * run;
-            count += run;
-            continue;
-        }
-        char32_t codePoint;
-        const int32_t behind = decodeAt(codePoint, buffer, byteLength, position);
-        if (behind < 0) {
-            position += 2;
-            continue;
-        }
-        position = behind;
-        ++count;
-    }
-    return count;
+    return decodeLoops::countChars<2>(
+        buffer, byteLength, position,
+        [](const uint8_t* bytes, int32_t length, int32_t at) {
+            return int32_t(unitRuns::plainUTF16Run(bytes + at, size_t(length - at) / 2));
+        },
+        decodeAt);
 }
 
 int32_t CUTF16CharEncoding::decodeMany(char32_t* codePoints, int32_t maxCount, int32_t& count, const uint8_t* buffer,
                                        int32_t byteLength, int32_t position, int32_t* positions) {
-    count = 0;
-    if (position < 0)
-        return position;
-    int32_t last = position;
-    for (int32_t at = position; count < maxCount && at < byteLength;) {
-        char32_t codePoint;
-        const int32_t behind = decodeAt(codePoint, buffer, byteLength, at);
-        if (behind < 0) {
-            at += 2;
-            continue;
-        }
-        codePoints[count] = codePoint;
-        if (positions)
-            positions[count] = at;
-        ++count;
-        at = last = behind;
-    }
-    return last;
+    return decodeLoops::decodeMany<2>(codePoints, maxCount, count, buffer, byteLength, position, positions, decodeAt);
 }
 
 bool CUTF16CharEncoding::canDecodeBackward() {

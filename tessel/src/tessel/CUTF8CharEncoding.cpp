@@ -1,6 +1,7 @@
 #include "tessel/CUTF8CharEncoding.h"
 
 #include "tessel/CGlobalObjFactory.h"
+#include "decodeLoops.h"
 #include "unitRuns.h"
 
 #include <cstring>
@@ -113,60 +114,25 @@ int32_t CUTF8CharEncoding::decodeStrict(char32_t& codePoint, const uint8_t* buff
 }
 
 int32_t CUTF8CharEncoding::decode(char32_t& codePoint, const uint8_t* buffer, int32_t byteLength, int32_t position) {
-    if (position < 0)
-        return -1;
-    for (; position < byteLength; position += 1) {
-        const int32_t behind = decodeAt(codePoint, buffer, byteLength, position);
-        if (behind >= 0)
-            return behind;
-    }
-    return -1;
+    return decodeLoops::decodeResyncing<1>(codePoint, buffer, byteLength, position, decodeAt);
 }
 
 int32_t CUTF8CharEncoding::countChars(const uint8_t* buffer, int32_t byteLength, int32_t position) {
-    if (position < 0)
-        return 0;
-    int32_t count = 0;
-    while (position < byteLength) {
-        if (buffer[position] < 0x80) {
-            const int32_t run = int32_t(unitRuns::asciiRun(buffer + position, size_t(byteLength - position)));
-            position += run;
-            count += run;
-            continue;
-        }
-        char32_t codePoint;
-        const int32_t behind = decodeAt(codePoint, buffer, byteLength, position);
-        if (behind < 0) {
-            ++position;
-            continue;
-        }
-        position = behind;
-        ++count;
-    }
-    return count;
+    return decodeLoops::countChars<1>(
+        buffer, byteLength, position,
+        [](const uint8_t* bytes, int32_t length, int32_t at) {
+            return bytes[at] < 0x80 ? int32_t(unitRuns::asciiRun(bytes + at, size_t(length - at))) : 0;
+        },
+        decodeAt);
 }
 
 int32_t CUTF8CharEncoding::decodeMany(char32_t* codePoints, int32_t maxCount, int32_t& count, const uint8_t* buffer,
                                       int32_t byteLength, int32_t position, int32_t* positions) {
-    count = 0;
-    if (position < 0)
-        return position;
-    int32_t last = position;
-    for (int32_t at = position; count < maxCount && at < byteLength;) {
-        char32_t codePoint;
-        const int32_t behind =
-            buffer[at] < 0x80 ? (codePoint = buffer[at], at + 1) : decodeAt(codePoint, buffer, byteLength, at);
-        if (behind < 0) {
-            ++at;
-            continue;
-        }
-        codePoints[count] = codePoint;
-        if (positions)
-            positions[count] = at;
-        ++count;
-        at = last = behind;
-    }
-    return last;
+    return decodeLoops::decodeMany<1>(
+        codePoints, maxCount, count, buffer, byteLength, position, positions,
+        [](char32_t& codePoint, const uint8_t* bytes, int32_t length, int32_t at) {
+            return bytes[at] < 0x80 ? (codePoint = bytes[at], at + 1) : decodeAt(codePoint, bytes, length, at);
+        });
 }
 
 bool CUTF8CharEncoding::canDecodeBackward() {

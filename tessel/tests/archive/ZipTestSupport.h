@@ -7,22 +7,21 @@
 #include "tessel/String.h"
 #include "tessel/stringConv.h"
 
+#include "testsupport/Run.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/Text.h"
+
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 // A String's characters as UTF-8, so that failures print readable text.
 inline std::string textOf(const tessel::String& text) {
-    const tessel::String utf8 = tessel::toUTF8(text);
-    return std::string(reinterpret_cast<const char*>(utf8->getData()), static_cast<size_t>(utf8->getByteLength()));
+    return testsupport::utf8(text);
 }
 
 inline std::string zipFixture(const char* name) {
@@ -40,10 +39,6 @@ struct ToolResult {
 
 // Runs a program with its arguments, no shell, and collects what it prints.
 inline ToolResult runTool(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
     int fds[2];
     if (pipe(fds) != 0)
         throw std::runtime_error("pipe failed");
@@ -52,8 +47,7 @@ inline ToolResult runTool(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const pid_t pid = testsupport::spawn(arguments, &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     ToolResult result;
@@ -62,27 +56,15 @@ inline ToolResult runTool(const std::vector<std::string>& arguments) {
     while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
         result.output.append(buffer, static_cast<size_t>(got));
     close(fds[0]);
-    if (rc != 0)
-        return result;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (pid >= 0)
+        result.status = testsupport::exitStatus(pid);
     return result;
 }
 
-class TempFolder {
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zipXXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempFolder() { std::filesystem::remove_all(m_path); }
-    std::string path(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
+    TempFolder() : testsupport::TempFolder("zip") {}
+    std::string path(const std::string& name) const { return file(name); }
 };
 
 // Sets TZ while it lives.

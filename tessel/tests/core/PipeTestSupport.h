@@ -3,6 +3,8 @@
 #include "tessel/String.h"
 #include "tessel/stringConv.h"
 
+#include "testsupport/Run.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,8 +21,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace pipetest {
 
@@ -54,12 +54,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, input[0], 0);
         posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            m_pid = -1;
+        m_pid = testsupport::spawn(arguments, &actions);
         posix_spawn_file_actions_destroy(&actions);
         close(input[0]);
         close(output[1]);

@@ -24,7 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
+#include "testsupport/Run.h"
 
 namespace nettest {
 
@@ -67,12 +67,7 @@ public:
         else
             posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, m_errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            m_pid = -1;
+        m_pid = testsupport::spawn(arguments, &actions);
         posix_spawn_file_actions_destroy(&actions);
         close(input[0]);
         m_input = input[1];
