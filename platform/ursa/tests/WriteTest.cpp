@@ -767,7 +767,8 @@ TEST(DiscTypes, TableOfTypes) {
     EXPECT_EQ(capacity(14, 60000000), 48878592);
     EXPECT_EQ(capacity(14, -1), 62500864);
     auto speed = engine.fn<URSA_KBSSpeedToXSpeed_t>("URSA_KBSSpeedToXSpeed");
-    EXPECT_NEAR(speed(1, 7056), 40.0, 0.01);
+    EXPECT_NEAR(speed(1, 7040), 40.0, 0.01);
+    EXPECT_NEAR(speed(14, 8992), 2.0, 0.01);
     EXPECT_NEAR(speed(6, 22160), 16.0, 0.01);
 }
 
