@@ -4,6 +4,7 @@
 
 #include "CDrives.h"
 #include "CImageBuilder.h"
+#include "CIsoburnView.h"
 
 #include <libburn/libburn.h>
 
@@ -74,11 +75,10 @@ std::string probeNode(const std::string& node) {
 
 class CBurnHandle final : public IDriveHandle {
 public:
-    CBurnHandle(burn_drive_info* infos, bool stdio) : m_infos(infos), m_drive(infos[0].drive), m_stdio(stdio) {}
+    CBurnHandle(void* infos, burn_drive* drive, bool stdio) : m_infos(infos), m_drive(drive), m_stdio(stdio) {}
     ~CBurnHandle() override {
         std::lock_guard lock(g_burnMutex);
-        burn_drive_release(m_drive, m_ejectOnRelease ? 1 : 0);
-        burn_drive_info_free(m_infos);
+        isoburnview::release(m_drive, m_infos, m_ejectOnRelease);
     }
 
     std::vector<int> profiles() override {
@@ -96,7 +96,7 @@ public:
     SMediumFacts medium(int* detectError) override {
         SMediumFacts facts;
         *detectError = 0;
-        const burn_disc_status status = burn_disc_get_status(m_drive);
+        const auto status = static_cast<burn_disc_status>(isoburnview::status(m_drive));
         switch (status) {
         case BURN_DISC_EMPTY:
             facts.state = EDiscState::None;
@@ -123,8 +123,8 @@ public:
         burn_disc_get_profile(m_drive, &profile, name);
         // A pseudo-drive over a file plays an overwritable DVD+RW.
         facts.profile = m_stdio || profile == 0xffff ? kStdioProfile : profile;
-        facts.erasable = burn_disc_erasable(m_drive) == 1;
-        facts.freeBytes = static_cast<int64_t>(burn_disc_available_space(m_drive, nullptr));
+        facts.erasable = isoburnview::erasable(m_drive);
+        facts.freeBytes = isoburnview::availableSpace(m_drive);
         int start = 0, end = 0;
         if (burn_drive_get_start_end_lba(m_drive, &start, &end, 0) == 1 && end > start)
             facts.capacityBlocks = end - start + 1;
@@ -145,26 +145,11 @@ public:
         free(code1);
         free(code2);
         free(book);
-        if (burn_disc* disc = burn_drive_get_disc(m_drive)) {
-            int sessionCount = 0;
-            burn_session** sessions = burn_disc_get_sessions(disc, &sessionCount);
-            for (int s = 0; s < sessionCount; ++s) {
-                int trackCount = 0;
-                burn_track** tracks = burn_session_get_tracks(sessions[s], &trackCount);
-                std::vector<STrackFacts> list;
-                for (int t = 0; t < trackCount; ++t) {
-                    burn_toc_entry entry {};
-                    burn_track_get_entry(tracks[t], &entry);
-                    STrackFacts track;
-                    track.start = entry.extensions_valid & 1 ? entry.start_lba : 0;
-                    track.length = entry.extensions_valid & 1 ? entry.track_blocks : 0;
-                    track.audio = (entry.control & 4) == 0 && !m_stdio;
-                    list.push_back(track);
-                }
-                facts.sessions.push_back(std::move(list));
-            }
-            burn_disc_free(disc);
-        }
+        facts.sessions = isoburnview::sessions(m_drive);
+        if (m_stdio)
+            for (auto& session : facts.sessions)
+                for (auto& track : session)
+                    track.audio = false;
         burn_speed_descriptor* speeds = nullptr;
         if (burn_drive_get_speedlist(m_drive, &speeds) > 0) {
             for (burn_speed_descriptor* s = speeds; s; s = s->next)
@@ -176,9 +161,9 @@ public:
     }
 
     bool erase(bool quick) override {
-        if (burn_disc_erasable(m_drive) != 1)
+        if (!isoburnview::erasable(m_drive))
             return false;
-        burn_disc_erase(m_drive, quick ? 1 : 0);
+        isoburnview::erase(m_drive, quick);
         return waitIdle();
     }
     bool format() override {
@@ -231,7 +216,7 @@ private:
     }
     bool ioctlOnNode(unsigned long request, long argument) { return ioctlResult(request, argument) >= 0; }
 
-    burn_drive_info* m_infos;
+    void* m_infos;
     burn_drive* m_drive;
     bool m_stdio;
     bool m_ejectOnRelease = false;
@@ -273,10 +258,9 @@ public:
         initIsoLibraries();
         std::lock_guard lock(g_burnMutex);
         const bool stdio = path.rfind("stdio:", 0) == 0;
-        burn_drive_info* infos = nullptr;
-        std::string address = path;
-        if (burn_drive_scan_and_grab(&infos, address.data(), 0) == 1 && infos)
-            return std::make_unique<CBurnHandle>(infos, stdio);
+        void* infos = nullptr;
+        if (void* drive = isoburnview::grab(path, &infos))
+            return std::make_unique<CBurnHandle>(infos, static_cast<burn_drive*>(drive), stdio);
         if (reason) {
             if (stdio) {
                 *reason = "The file cannot be used as a drive.";

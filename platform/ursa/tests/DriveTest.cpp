@@ -8,10 +8,15 @@
 #include "ursa/CInterface_Impl.h"
 #include "ursa/IDrive.h"
 
+#include "UrsaTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <random>
 
 using namespace ursa::engine;
 using ursa::CPtr;
@@ -336,6 +341,118 @@ TEST(DriveTray, RecordsOfTheTray) {
     EXPECT_EQ(status[4], 1);
     EXPECT_TRUE(drive->Eject());
     EXPECT_TRUE(drive->Lock(1));
+}
+
+// The libburn backend on stdio: pseudo-drives over files, checked against xorriso.
+CPtr<ursa::IDrive> stdioDrive(const std::string& file) {
+    SDriveIdentity identity;
+    identity.vendor = "VELMORA";
+    identity.product = "File Drive";
+    identity.revision = "1.0";
+    identity.path = "stdio:" + file;
+    return CPtr<ursa::IDrive>(createDrive(burnBackend(), identity));
+}
+
+void writeRandom(const std::string& path, size_t size) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::mt19937 random(7);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(StdioDrive, BlankThenASessionAsXorrisoWroteIt) {
+    if (!ursa_test::haveTool("xorriso"))
+        GTEST_SKIP() << "xorriso is not installed";
+    ursa_test::TempFolder folder;
+    const std::string image = folder.path("disc.img");
+    std::ofstream(image).close();
+    auto drive = stdioDrive(image);
+    uint8_t record[375];
+    ASSERT_TRUE(drive->GetDriveInfo(record));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(record + 94)), "stdio:" + image);
+
+    int32_t code = -1;
+    uint8_t wait[16];
+    EXPECT_EQ(drive->WaitForMedium(wait, 0), ursa::eMediumPresent);
+    CPtr<ursa::IMediumObject> blank(drive->DetectMedium(0, &code, nullptr));
+    ASSERT_TRUE(blank) << code;
+    EXPECT_EQ(blank->GetDiscType(), 8);
+    EXPECT_TRUE(blank->IsBlank());
+    EXPECT_GT(blank->GetFreeBlocks(), 0);
+    EXPECT_EQ(drive->GetDiscType(), 8);
+    uint8_t capabilities[70];
+    ASSERT_TRUE(drive->GetWriteCapabilities(8, capabilities));
+    EXPECT_EQ(capabilities[21], 1);
+    // Files have no tray.
+    uint8_t tray[12];
+    EXPECT_FALSE(drive->GetTrayStatus(tray));
+    EXPECT_FALSE(drive->Eject());
+
+    writeRandom(folder.path("src/a.bin"), 300000);
+    ASSERT_EQ(ursa_test::runTool({"xorriso", "-md5", "on", "-outdev", "stdio:" + image, "-map", folder.path("src"), "/",
+                                  "-commit"})
+                  .status,
+              0);
+    drive->ClearDiscCache();
+    CPtr<ursa::IMediumObject> written(drive->DetectMedium(0, &code, nullptr));
+    ASSERT_TRUE(written) << code;
+    EXPECT_FALSE(written->IsBlank());
+    CPtr<ursa::IMediumInformation> info(written->GetDiscInformation());
+    EXPECT_TRUE(info->IsAppendable());
+    EXPECT_LT(written->GetFreeBlocks(), blank->GetFreeBlocks());
+
+    // The session xorriso wrote starts at block 32 and carries its checksum tag.
+    std::string reason;
+    auto handle = burnBackend()->grab("stdio:" + image, &reason);
+    ASSERT_TRUE(handle) << reason;
+    int64_t bad = -1;
+    EXPECT_EQ(verifySession(*handle, 32, 100000, &bad), 1);
+    handle.reset();
+    {
+        std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekg(40 * 2048 + 17);
+        const char byte = static_cast<char>(file.get());
+        file.seekp(40 * 2048 + 17);
+        file.put(static_cast<char>(byte ^ 0x40));
+    }
+    handle = burnBackend()->grab("stdio:" + image, &reason);
+    ASSERT_TRUE(handle) << reason;
+    EXPECT_EQ(verifySession(*handle, 32, 100000, &bad), -1);
+}
+
+TEST(StdioDrive, AFileThatCannotBeADriveIsReportedWithItsReason) {
+    ursa_test::TempFolder folder;
+    auto drive = stdioDrive(folder.path("missing/dir/disc.img"));
+    int32_t code = 0;
+    ursa::IString* text = nullptr;
+    CPtr<ursa::IMediumObject> medium(drive->DetectMedium(0, &code, &text));
+    CPtr<ursa::IString> keep(text);
+    EXPECT_FALSE(medium);
+    EXPECT_NE(code, 0);
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(std::string(text->GetText()).empty());
+}
+
+TEST(StdioDrive, QuickEraseLeavesAFileBlankForXorriso) {
+    if (!ursa_test::haveTool("xorriso"))
+        GTEST_SKIP() << "xorriso is not installed";
+    ursa_test::TempFolder folder;
+    const std::string image = folder.path("disc.img");
+    writeRandom(folder.path("src/a.bin"), 100000);
+    ASSERT_EQ(ursa_test::runTool({"xorriso", "-outdev", "stdio:" + image, "-map", folder.path("src"), "/", "-commit"})
+                  .status,
+              0);
+    auto drive = stdioDrive(image);
+    CPtr<CMessages> messages(new CMessages());
+    ASSERT_TRUE(drive->Erase(messages.get(), true));
+    EXPECT_EQ(messages->ids, (std::vector<int32_t>{78, 71}));
+    CPtr<ursa::IMediumObject> medium(drive->DetectMedium(0, nullptr, nullptr));
+    ASSERT_TRUE(medium);
+    EXPECT_TRUE(medium->IsBlank());
+    const auto toc = ursa_test::runTool({"xorriso", "-outdev", "stdio:" + image, "-toc"}, true);
+    EXPECT_NE(toc.output.find("is blank"), std::string::npos) << toc.output;
 }
 
 } // namespace

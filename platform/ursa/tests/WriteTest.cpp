@@ -641,6 +641,45 @@ TEST(Write, SecondSessionAppendsTheMergedTree) {
     EXPECT_EQ(names, listTree(folder.path("merged")));
 }
 
+TEST(Write, VerifyReadsTheSessionBackAndFindsOneFlippedByte) {
+    TempFolder folder;
+    writeFile(folder.path("src/a.bin"), pattern(300000, 3));
+    writeFile(folder.path("src/b.txt"), "verify me");
+    const std::string image = folder.path("verify.iso");
+    CPtr<ursa::IRecorder> target = recorder(image);
+    CPtr<ursa::IDataProject> project = newProject({"ISO9660-Level 2", "Joliet"}, "VERIFY");
+    populate(project.get(), folder.path("src"));
+    CPtr<ursa::IDiscImageCreator> creator = creatorFor(project.get(), target.get());
+    CPtr<ursa::ISessionedDiscImageWriter> writer;
+    ASSERT_TRUE(Engine::get().fn<URSA_Project_CreateSessionedDiscImageWriter_t>(
+        "URSA_Project_CreateSessionedDiscImageWriter")(88, writer.out()));
+    CPtr<CRecordingFeedback> feedback(new CRecordingFeedback());
+    // Nothing written yet: nothing to verify.
+    EXPECT_FALSE(writer->VerifyMedium(feedback.get()));
+    writer->SetCreator(creator.get());
+    writer->SetRecorder(target.get(), 1);
+    ASSERT_TRUE(writer->Write(feedback.get()));
+    feedback->ids.clear();
+    EXPECT_TRUE(writer->VerifyMedium(feedback.get()));
+    EXPECT_TRUE(feedback->ids.empty());
+
+    // One byte of the file data in the middle of the session.
+    const std::string bytes = readFile(image);
+    const size_t where = bytes.find(pattern(300000, 3).substr(150000, 64));
+    ASSERT_NE(where, std::string::npos);
+    {
+        std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(where));
+        file.put(static_cast<char>(bytes[where] ^ 0x01));
+    }
+    EXPECT_FALSE(writer->VerifyMedium(feedback.get()));
+    EXPECT_EQ(feedback->ids, std::vector<int32_t>{-59});
+    EXPECT_EQ(Engine::get().fn<URSA_GetLastError_t>("URSA_GetLastError")(), -59);
+    // The block the verify stopped at lies at or after the flipped byte's: the tag ends the
+    // session.
+    EXPECT_GE(static_cast<int64_t>(feedback->values[-59]["LBA"]), static_cast<int64_t>(where / 2048));
+}
+
 TEST(Write, ProjectFilesKeepTheWholeProject) {
     TempFolder folder;
     makeTree(folder.path("src"));
