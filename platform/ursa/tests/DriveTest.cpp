@@ -3,10 +3,17 @@
 
 #include "CDrives.h"
 #include "CEngineCore.h"
+#include "CDataProject.h"
 #include "CEngineObjects.h"
+#include "CManager.h"
+#include "CPopulate.h"
+#include "CWriter.h"
 
 #include "ursa/CInterface_Impl.h"
 #include "ursa/IDrive.h"
+#include "ursa/IDiscImageCreator.h"
+#include "ursa/IPopulateDirectory.h"
+#include "ursa/IProject.h"
 
 #include "UrsaTestSupport.h"
 
@@ -453,6 +460,94 @@ TEST(StdioDrive, QuickEraseLeavesAFileBlankForXorriso) {
     EXPECT_TRUE(medium->IsBlank());
     const auto toc = ursa_test::runTool({"xorriso", "-outdev", "stdio:" + image, "-toc"}, true);
     EXPECT_NE(toc.output.find("is blank"), std::string::npos) << toc.output;
+}
+
+// A data project of a folder's files, written by the engine's writer onto a drive.
+bool writeFolderToDrive(const std::string& folder, ursa::IRecorder* drive, int64_t mode, bool simulate,
+                        CMessages* feedback, ursa::ISessionedDiscImageWriter** keepWriter = nullptr) {
+    CPtr<ursa::IDataProject> project(createDataProject());
+    CPtr<ursa::IDataComponent> data(project->GetDataComponent());
+    CPtr<ursa::IString> kind(CEngineString::fromUtf8("Joliet"));
+    data->AddKind(kind.get());
+    CPtr<ursa::IProjectFolderNode> root(data->GetRootNode());
+    CPtr<ursa::IPopulateDirectory> populator(createPopulateDirectory());
+    CPtr<ursa::IString> source(CEngineString::fromUtf8(folder + "/*.*"));
+    EXPECT_EQ(populator->PopulateFromFolder(source.get(), reinterpret_cast<ursa::IDirectory*>(root.get()), 0, nullptr,
+                                            nullptr, false),
+              ursa::ePopulateDone);
+    CPtr<ursa::IInterface> made(globalCreatorFactory()->CreateCreator(project.get(), nullptr));
+    CPtr<ursa::IDiscImageCreator> creator = made.query<ursa::IDiscImageCreator>(78);
+    CPtr<ursa::ISessionedDiscImageWriter> writer(createWriter());
+    CPtr<ursa::IOptions> options(createOptions());
+    options->SetValue(ursa::eOptionWriteMode, mode);
+    options->SetValue(ursa::eOptionSimulate, simulate);
+    writer->SetCreator(creator.get());
+    writer->SetRecorder(drive, 1);
+    writer->SetOptions(options.get());
+    const bool good = writer->Write(feedback);
+    if (keepWriter)
+        *keepWriter = writer.detach();
+    return good;
+}
+
+int sessionsXorrisoSees(const std::string& image) {
+    const auto toc = ursa_test::runTool({"xorriso", "-indev", "stdio:" + image, "-toc"}, true);
+    int sessions = 0;
+    for (size_t at = toc.output.find("ISO session"); at != std::string::npos; at = toc.output.find("ISO session", at + 1))
+        ++sessions;
+    return sessions;
+}
+
+TEST(StdioDrive, TheWriterWritesSessionsOntoADriveAndVerifiesThem) {
+    if (!ursa_test::haveTool("xorriso"))
+        GTEST_SKIP() << "xorriso is not installed";
+    CPtr<ursa::IManager> manager(getManager());
+    ursa_test::TempFolder folder;
+    const std::string image = folder.path("disc.img");
+    std::ofstream(image).close();
+    writeRandom(folder.path("one/first.bin"), 200000);
+    writeRandom(folder.path("two/second.bin"), 50000);
+    auto drive = stdioDrive(image);
+
+    // A simulation leaves the medium blank.
+    CPtr<CMessages> feedback(new CMessages());
+    ASSERT_TRUE(writeFolderToDrive(folder.path("one"), drive.get(), 0, true, feedback.get()));
+    CPtr<ursa::IMediumObject> medium(drive->DetectMedium(0, nullptr, nullptr));
+    ASSERT_TRUE(medium);
+    EXPECT_TRUE(medium->IsBlank());
+
+    ursa::ISessionedDiscImageWriter* raw = nullptr;
+    feedback->ids.clear();
+    ASSERT_TRUE(writeFolderToDrive(folder.path("one"), drive.get(), 0, false, feedback.get(), &raw));
+    CPtr<ursa::ISessionedDiscImageWriter> writer(raw);
+    EXPECT_EQ(feedback->ids, (std::vector<int32_t>{37, 51, 65, 40, 66, 41, 38}));
+    EXPECT_TRUE(writer->VerifyMedium(feedback.get()));
+    EXPECT_EQ(sessionsXorrisoSees(image), 1);
+    medium = CPtr<ursa::IMediumObject>(drive->DetectMedium(0, nullptr, nullptr));
+    ASSERT_TRUE(medium);
+    CPtr<ursa::IMediumInformation> info(medium->GetDiscInformation());
+    EXPECT_TRUE(info->IsAppendable());
+    EXPECT_EQ(info->GetSessionCount(), 1);
+
+    // The disc stays open: a second session follows the first.
+    ASSERT_TRUE(writeFolderToDrive(folder.path("two"), drive.get(), 1, false, feedback.get()));
+    EXPECT_EQ(sessionsXorrisoSees(image), 2);
+    medium = CPtr<ursa::IMediumObject>(drive->DetectMedium(0, nullptr, nullptr));
+    info = CPtr<ursa::IMediumInformation>(medium->GetDiscInformation());
+    EXPECT_EQ(info->GetSessionCount(), 2);
+    int64_t start = 0;
+    ASSERT_TRUE(info->GetSession(1, &start, nullptr, nullptr));
+    EXPECT_GT(start, 32);
+}
+
+TEST(StdioDrive, WritingWithoutAMediumFailsWithNoDisc) {
+    CPtr<ursa::IManager> manager(getManager());
+    ursa_test::TempFolder folder;
+    writeRandom(folder.path("one/first.bin"), 1000);
+    auto drive = stdioDrive(folder.path("missing/disc.img"));
+    CPtr<CMessages> feedback(new CMessages());
+    EXPECT_FALSE(writeFolderToDrive(folder.path("one"), drive.get(), 0, false, feedback.get()));
+    EXPECT_EQ(feedback->ids, std::vector<int32_t>{-89});
 }
 
 } // namespace
