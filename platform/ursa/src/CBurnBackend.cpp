@@ -225,29 +225,7 @@ private:
 class CBurnBackend final : public IDriveBackend {
 public:
     std::vector<SDriveIdentity> scan(bool extended) override {
-        std::vector<SDriveIdentity> drives;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator("/sys/block", error)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("sr", 0) != 0)
-                continue;
-            SDriveIdentity identity;
-            const fs::path device = entry.path() / "device";
-            identity.vendor = readLine(device / "vendor");
-            identity.product = readLine(device / "model");
-            identity.revision = readLine(device / "rev");
-            identity.path = "/dev/" + name;
-            // The SCSI address is the device link's name: host:channel:target:lun.
-            const std::string address = fs::read_symlink(device, error).filename().string();
-            int host = -1, channel = -1, target = -1, lun = -1;
-            if (std::sscanf(address.c_str(), "%d:%d:%d:%d", &host, &channel, &target, &lun) == 4) {
-                identity.host = host;
-                identity.target = target;
-                identity.lun = lun;
-            }
-            identity.reason = probeNode(identity.path);
-            drives.push_back(identity);
-        }
+        std::vector<SDriveIdentity> drives = scanSysfs("/sys/block", "/dev");
         if (extended)
             addLibburnDrives(drives);
         std::sort(drives.begin(), drives.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
@@ -310,6 +288,35 @@ private:
 };
 
 } // namespace
+
+std::vector<SDriveIdentity> scanSysfs(const std::string& blockFolder, const std::string& deviceFolder) {
+    std::vector<SDriveIdentity> drives;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(blockFolder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("sr", 0) != 0)
+            continue;
+        SDriveIdentity identity;
+        const fs::path device = entry.path() / "device";
+        identity.vendor = readLine(device / "vendor");
+        identity.product = readLine(device / "model");
+        identity.revision = readLine(device / "rev");
+        identity.path = deviceFolder + "/" + name;
+        // The SCSI address is the device link's name: host:channel:target:lun.
+        const std::string address = fs::read_symlink(device, error).filename().string();
+        int host = -1, channel = -1, target = -1, lun = -1;
+        if (std::sscanf(address.c_str(), "%d:%d:%d:%d", &host, &channel, &target, &lun) == 4) {
+            identity.host = host;
+            identity.target = target;
+            identity.lun = lun;
+        }
+        // A drive that cannot be opened is listed all the same, with the reason.
+        identity.reason = probeNode(identity.path);
+        drives.push_back(identity);
+    }
+    std::sort(drives.begin(), drives.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    return drives;
+}
 
 std::shared_ptr<IDriveBackend> burnBackend() {
     static std::shared_ptr<IDriveBackend> backend = std::make_shared<CBurnBackend>();

@@ -79,6 +79,10 @@ public:
     virtual std::unique_ptr<IDriveHandle> grab(const std::string& path, std::string* reason) = 0;
 };
 
+// The optical drives sysfs lists (sr nodes under `blockFolder`), their nodes in
+// `deviceFolder`; a node that cannot be opened keeps its reason.
+std::vector<SDriveIdentity> scanSysfs(const std::string& blockFolder, const std::string& deviceFolder);
+
 // The libburn backend.
 std::shared_ptr<IDriveBackend> burnBackend();
 

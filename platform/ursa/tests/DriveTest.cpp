@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -123,9 +125,14 @@ public:
     }
     bool OnProgress(IInterface*, int32_t, int32_t) override { return true; }
     bool OnBufferLevel(IInterface*, int32_t, int32_t) override { return true; }
-    bool QueryAbort(IInterface*, int32_t) override { return false; }
+    bool QueryAbort(IInterface*, int32_t operation) override {
+        return abortFromQuery > 0 && operation == 1 && ++queries >= abortFromQuery;
+    }
     bool OnSpeed(IInterface*, int32_t, double) override { return true; }
     std::vector<int32_t> ids;
+    // Answers "abort" from this write query on; 0 never.
+    int abortFromQuery = 0;
+    int queries = 0;
 };
 
 TEST(DriveMapping, ProfilesGiveDiscTypes) {
@@ -408,7 +415,19 @@ TEST(StdioDrive, BlankThenASessionAsXorrisoWroteIt) {
     EXPECT_FALSE(written->IsBlank());
     CPtr<ursa::IMediumInformation> info(written->GetDiscInformation());
     EXPECT_TRUE(info->IsAppendable());
-    EXPECT_LT(written->GetFreeBlocks(), blank->GetFreeBlocks());
+    // As xorriso's table of contents has it: one session at block 32.
+    ASSERT_EQ(info->GetSessionCount(), 1);
+    int64_t start = 0, length = 0;
+    ASSERT_TRUE(info->GetSession(0, &start, &length, nullptr));
+    EXPECT_EQ(start, 32);
+    const auto toc = ursa_test::runTool({"xorriso", "-indev", "stdio:" + image, "-toc"}, true);
+    const size_t at = toc.output.find("ISO session");
+    ASSERT_NE(at, std::string::npos) << toc.output;
+    int index = 0;
+    long long tocStart = 0, tocLength = 0;
+    ASSERT_EQ(std::sscanf(toc.output.c_str() + at, "ISO session : %d , %lld , %llds", &index, &tocStart, &tocLength), 3);
+    EXPECT_EQ(tocStart, start);
+    EXPECT_EQ(tocLength, length);
 
     // The session xorriso wrote starts at block 32 and carries its checksum tag.
     std::string reason;
@@ -548,6 +567,62 @@ TEST(StdioDrive, WritingWithoutAMediumFailsWithNoDisc) {
     CPtr<CMessages> feedback(new CMessages());
     EXPECT_FALSE(writeFolderToDrive(folder.path("one"), drive.get(), 0, false, feedback.get()));
     EXPECT_EQ(feedback->ids, std::vector<int32_t>{-89});
+}
+
+TEST(StdioDrive, ACancelledWriteEndsWith56AndLeavesTheDriveUsable) {
+    CPtr<ursa::IManager> manager(getManager());
+    ursa_test::TempFolder folder;
+    const std::string image = folder.path("disc.img");
+    std::ofstream(image).close();
+    writeRandom(folder.path("big/large.bin"), 48u << 20);
+    auto drive = stdioDrive(image);
+    CPtr<CMessages> feedback(new CMessages());
+    // The first query comes before any block is written; the second one mid-write.
+    feedback->abortFromQuery = 2;
+    EXPECT_FALSE(writeFolderToDrive(folder.path("big"), drive.get(), 0, false, feedback.get()));
+    ASSERT_FALSE(feedback->ids.empty());
+    EXPECT_EQ(feedback->ids.back(), -56);
+    EXPECT_EQ(std::count(feedback->ids.begin(), feedback->ids.end(), 66), 1);
+    EXPECT_EQ(lastError(), -56);
+    // The session was not activated: the medium is still blank and takes a new write.
+    CPtr<ursa::IMediumObject> medium(drive->DetectMedium(0, nullptr, nullptr));
+    ASSERT_TRUE(medium);
+    EXPECT_TRUE(medium->IsBlank());
+    writeRandom(folder.path("small/small.bin"), 1000);
+    CPtr<CMessages> again(new CMessages());
+    EXPECT_TRUE(writeFolderToDrive(folder.path("small"), drive.get(), 0, false, again.get()));
+}
+
+TEST(DriveScan, DrivesThatCannotBeOpenedAreListedWithTheReason) {
+    namespace fs = std::filesystem;
+    ursa_test::TempFolder folder;
+    const fs::path block = folder.path("block");
+    const fs::path devices = folder.path("dev");
+    fs::create_directories(devices);
+    fs::create_directories(folder.path("scsi/3:0:1:0"));
+    fs::create_directories(block / "sr1");
+    fs::create_directories(block / "sda");
+    fs::create_directory_symlink(folder.path("scsi/3:0:1:0"), block / "sr1" / "device");
+    std::ofstream(folder.path("scsi/3:0:1:0/vendor")) << "HL-DT-SX\n";
+    std::ofstream(folder.path("scsi/3:0:1:0/model")) << "BD-RE  WH16NS60 \n";
+    std::ofstream(folder.path("scsi/3:0:1:0/rev")) << "1.02\n";
+    const auto drives = scanSysfs(block.string(), devices.string());
+    ASSERT_EQ(drives.size(), 1u);
+    EXPECT_EQ(drives[0].vendor, "HL-DT-SX");
+    EXPECT_EQ(drives[0].product, "BD-RE  WH16NS60");
+    EXPECT_EQ(drives[0].revision, "1.02");
+    EXPECT_EQ(drives[0].path, devices.string() + "/sr1");
+    EXPECT_EQ(drives[0].host, 3);
+    EXPECT_EQ(drives[0].target, 1);
+    EXPECT_EQ(drives[0].lun, 0);
+    // Its node does not exist here.
+    EXPECT_EQ(drives[0].reason, "The drive is not present.");
+
+    auto drive = CPtr<ursa::IDrive>(createDrive(burnBackend(), drives[0]));
+    CPtr<ursa::IString> reason(drive->GetUnusableReason());
+    ASSERT_TRUE(reason);
+    CPtr<ursa::IString> information(drive->GetInformationText());
+    EXPECT_NE(std::string(information->GetText()).find("not present"), std::string::npos);
 }
 
 } // namespace

@@ -172,8 +172,11 @@ void populate(ursa::IDataProject* project, const std::string& folder) {
 
 CPtr<ursa::IRecorder> recorder(const std::string& imagePath, int32_t discType = 6) {
     CPtr<ursa::IManager> manager = Engine::get().manager();
-    EXPECT_EQ(manager->GetRecorderCount(), 1u);
-    CPtr<ursa::IRecorder> result(static_cast<ursa::IRecorder*>(manager->GetRecorder(0)));
+    // Real drives come first; the image-file recorder is the last one.
+    const uint32_t count = manager->GetRecorderCount();
+    EXPECT_GE(count, 1u);
+    EXPECT_EQ(manager->GetRecorder(count), nullptr);
+    CPtr<ursa::IRecorder> result(static_cast<ursa::IRecorder*>(manager->GetRecorder(count - 1)));
     EXPECT_TRUE(result->SetImagePath(str(imagePath).get()));
     EXPECT_TRUE(result->SetEmulatedDiscType(discType));
     return result;
