@@ -167,6 +167,9 @@ public:
         return waitIdle();
     }
     bool format() override {
+        // A file needs no format.
+        if (m_stdio)
+            return true;
         burn_disc_format(m_drive, 0, 0);
         return waitIdle();
     }

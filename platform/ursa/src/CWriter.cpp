@@ -763,6 +763,12 @@ bool CSessionedWriter::writeToDrive(CJobReporter& reporter, const std::string& a
                 speeds.push_back(speed->GetSpeedKBs());
         }
     }
+    // Option 17 formats an overwritable medium before its first session.
+    if (drive && option(eOptionAlwaysFormat) != 0 && medium && medium->IsBlank()) {
+        const bool formattable = discType == 4 || discType == 8 || discType == 16 || discType == 10;
+        if (formattable && !drive->Format(reporter.feedback()))
+            return false;
+    }
     SSessionPlan plan;
     plan.simulate = simulate;
     plan.speed = chosenSpeed(sortedSpeeds(speeds), option(eOptionSpeed));

@@ -483,7 +483,8 @@ TEST(StdioDrive, QuickEraseLeavesAFileBlankForXorriso) {
 
 // A data project of a folder's files, written by the engine's writer onto a drive.
 bool writeFolderToDrive(const std::string& folder, ursa::IRecorder* drive, int64_t mode, bool simulate,
-                        CMessages* feedback, ursa::ISessionedDiscImageWriter** keepWriter = nullptr) {
+                        CMessages* feedback, ursa::ISessionedDiscImageWriter** keepWriter = nullptr,
+                        bool alwaysFormat = false) {
     CPtr<ursa::IDataProject> project(createDataProject());
     CPtr<ursa::IDataComponent> data(project->GetDataComponent());
     CPtr<ursa::IString> kind(CEngineString::fromUtf8("Joliet"));
@@ -500,6 +501,7 @@ bool writeFolderToDrive(const std::string& folder, ursa::IRecorder* drive, int64
     CPtr<ursa::IOptions> options(createOptions());
     options->SetValue(ursa::eOptionWriteMode, mode);
     options->SetValue(ursa::eOptionSimulate, simulate);
+    options->SetValue(ursa::eOptionAlwaysFormat, alwaysFormat);
     writer->SetCreator(creator.get());
     writer->SetRecorder(drive, 1);
     writer->SetOptions(options.get());
@@ -537,9 +539,9 @@ TEST(StdioDrive, TheWriterWritesSessionsOntoADriveAndVerifiesThem) {
 
     ursa::ISessionedDiscImageWriter* raw = nullptr;
     feedback->ids.clear();
-    ASSERT_TRUE(writeFolderToDrive(folder.path("one"), drive.get(), 0, false, feedback.get(), &raw));
+    ASSERT_TRUE(writeFolderToDrive(folder.path("one"), drive.get(), 0, false, feedback.get(), &raw, true));
     CPtr<ursa::ISessionedDiscImageWriter> writer(raw);
-    EXPECT_EQ(feedback->ids, (std::vector<int32_t>{37, 51, 65, 40, 66, 41, 38}));
+    EXPECT_EQ(feedback->ids, (std::vector<int32_t>{73, 74, 37, 51, 65, 40, 66, 41, 38}));
     EXPECT_TRUE(writer->VerifyMedium(feedback.get()));
     EXPECT_EQ(sessionsXorrisoSees(image), 1);
     medium = CPtr<ursa::IMediumObject>(drive->DetectMedium(0, nullptr, nullptr));
@@ -548,8 +550,11 @@ TEST(StdioDrive, TheWriterWritesSessionsOntoADriveAndVerifiesThem) {
     EXPECT_TRUE(info->IsAppendable());
     EXPECT_EQ(info->GetSessionCount(), 1);
 
-    // The disc stays open: a second session follows the first.
-    ASSERT_TRUE(writeFolderToDrive(folder.path("two"), drive.get(), 1, false, feedback.get()));
+    // The disc stays open: a second session follows the first. Option 17 formats only a
+    // blank medium.
+    feedback->ids.clear();
+    ASSERT_TRUE(writeFolderToDrive(folder.path("two"), drive.get(), 1, false, feedback.get(), nullptr, true));
+    EXPECT_EQ(feedback->ids.front(), 37);
     EXPECT_EQ(sessionsXorrisoSees(image), 2);
     medium = CPtr<ursa::IMediumObject>(drive->DetectMedium(0, nullptr, nullptr));
     info = CPtr<ursa::IMediumInformation>(medium->GetDiscInformation());
