@@ -520,7 +520,7 @@ std::vector<IDrive*> scanDrives(const std::shared_ptr<IDriveBackend>& backend, b
     return drives;
 }
 
-const std::vector<IDrive*>& engineDrives(bool extended) {
+std::vector<CPtr<IDrive>> engineDrives(bool extended) {
     std::lock_guard lock(g_drivesMutex);
     SDriveList& list = driveList();
     if (!list.scanned || list.extended != extended) {
@@ -529,7 +529,10 @@ const std::vector<IDrive*>& engineDrives(bool extended) {
         list.scanned = true;
         list.extended = extended;
     }
-    return list.drives;
+    std::vector<CPtr<IDrive>> drives;
+    for (IDrive* drive : list.drives)
+        drives.push_back(CPtr<IDrive>::share(drive));
+    return drives;
 }
 
 void setDriveBackendForTests(std::shared_ptr<IDriveBackend> backend) {

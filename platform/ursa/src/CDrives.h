@@ -103,8 +103,9 @@ int32_t chosenSpeed(const std::vector<int32_t>& ascending, int64_t option);
 IDrive* createDrive(std::shared_ptr<IDriveBackend> backend, const SDriveIdentity& identity);
 // The drives of a scan, real ones only, referenced by the list.
 std::vector<IDrive*> scanDrives(const std::shared_ptr<IDriveBackend>& backend, bool extended);
-// The manager's drive list: scanned once, again after `rescanDrives`.
-const std::vector<IDrive*>& engineDrives(bool extended);
+// The manager's drive list, scanned once (again when the search switch changes); the
+// caller gets its own references.
+std::vector<CPtr<IDrive>> engineDrives(bool extended);
 void setDriveBackendForTests(std::shared_ptr<IDriveBackend> backend);
 
 // The device address of a real drive, empty for other recorders.

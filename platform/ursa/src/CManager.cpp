@@ -150,10 +150,10 @@ public:
     // Real drives first, then the image-file recorder.
     uint32_t GetRecorderCount() override { return static_cast<uint32_t>(engineDrives(m_extendedSearch).size()) + 1; }
     IInterface* GetRecorder(uint32_t index) override {
-        const auto& drives = engineDrives(m_extendedSearch);
+        const auto drives = engineDrives(m_extendedSearch);
         if (index < drives.size()) {
             drives[index]->AddRef();
-            return drives[index];
+            return drives[index].get();
         }
         if (index != drives.size())
             return nullptr;
