@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "population failed\n");
         return 1;
     }
-    CPtr<ursa::IRecorder> recorder(static_cast<ursa::IRecorder*>(manager->GetRecorder(0)));
+    CPtr<ursa::IRecorder> recorder(static_cast<ursa::IRecorder*>(manager->GetRecorder(manager->GetRecorderCount() - 1)));
     recorder->SetImagePath(string(argv[3]).get());
     recorder->SetEmulatedDiscType(14);
     CPtr<ursa::IDiscImageCreatorFactory> factory;

@@ -89,6 +89,8 @@ public:
     void bufferLevel(int32_t level);
     bool queryAbort(int32_t operation);
     void speed(int32_t direction, double kbs);
+    // The feedback the reports go to, or null; for a job that runs a part of another.
+    IFeedback* feedback() const { return m_feedback; }
 
 private:
     IInterface* m_sender;

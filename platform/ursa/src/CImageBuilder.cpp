@@ -414,6 +414,8 @@ IsoWriteOpts* CImageLayout::writeOptions() const {
     iso_write_opts_set_iso_level(options, m_fileSystems.level);
     iso_write_opts_set_rockridge(options, m_fileSystems.rockRidge);
     iso_write_opts_set_joliet(options, m_fileSystems.joliet);
+    // Checksum tags let a verify read a written session back against its MD5.
+    iso_write_opts_set_record_md5(options, 1, 0);
     if (m_fileSystems.relaxed) {
         iso_write_opts_set_untranslated_name_len(options, 96);
         iso_write_opts_set_allow_lowercase(options, 1);
@@ -427,7 +429,7 @@ IsoWriteOpts* CImageLayout::writeOptions() const {
 
 void CImageLayout::applyTo(isoburn_imgen_opts* options) const {
     isoburn_igopt_set_level(options, m_fileSystems.level);
-    int extensions = 0;
+    int extensions = isoburn_igopt_session_md5;
     if (m_fileSystems.rockRidge)
         extensions |= isoburn_igopt_rockridge;
     if (m_fileSystems.joliet)

@@ -5,6 +5,7 @@
 #include "CStreams.h"
 #include "CEngineCore.h"
 #include "CWriter.h"
+#include "CDrives.h"
 #include "CProjectTools.h"
 
 #include <atomic>
@@ -146,9 +147,15 @@ public:
         setManagerFeedback(face.get());
     }
     void SetProjectKind(int32_t kind) override { m_projectKind = kind; }
-    uint32_t GetRecorderCount() override { return 1; }
+    // Real drives first, then the image-file recorder.
+    uint32_t GetRecorderCount() override { return static_cast<uint32_t>(engineDrives(m_extendedSearch).size()) + 1; }
     IInterface* GetRecorder(uint32_t index) override {
-        if (index != 0)
+        const auto drives = engineDrives(m_extendedSearch);
+        if (index < drives.size()) {
+            drives[index]->AddRef();
+            return drives[index].get();
+        }
+        if (index != drives.size())
             return nullptr;
         IRecorder* recorder = imageFileRecorder();
         recorder->AddRef();

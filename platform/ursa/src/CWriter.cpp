@@ -1,5 +1,7 @@
 #include "CWriter.h"
 
+#include "CDrives.h"
+
 #include "CEngineCore.h"
 #include "CEngineObjects.h"
 #include "CImageBuilder.h"
@@ -606,6 +608,16 @@ private:
     CPtr<IRecorder> m_recorder;
     CPtr<IOptions> m_options;
     std::unique_ptr<CImageLayout> m_layout;
+    // Where the last session went, for a verify.
+    struct SWrittenSession {
+        std::string address;
+        int64_t start = -1;
+    };
+    SWrittenSession m_lastSession;
+
+public:
+    bool writeToDrive(CJobReporter& reporter, const std::string& address);
+    bool VerifyMedium(IFeedback* feedback) override;
 };
 
 CPtr<CProperties> properties(std::initializer_list<std::pair<const char*, int64_t>> values) {
@@ -618,10 +630,20 @@ CPtr<CProperties> properties(std::initializer_list<std::pair<const char*, int64_
 // One session through libisoburn on the stdio: drive. The first session of an image file
 // starts at block 32: blocks 0 to 31 then hold a copy of the newest session's descriptors,
 // which is how the file keeps several sessions and still mounts as its newest one.
-bool writeSession(CJobReporter& reporter, const std::string& writePath, int64_t capacity, bool simulate,
-                  int64_t speed, int* abortCode, CImageLayout* layout) {
+struct SSessionPlan {
+    bool simulate = false;
+    // 0 = the drive's fastest.
+    int64_t speed = 0;
+    // Leave the disc open for a further session.
+    bool multi = true;
+    bool tao = false;
+};
+
+bool writeSession(CJobReporter& reporter, const std::string& address, int64_t capacity, const SSessionPlan& plan,
+                  int* abortCode, CImageLayout* layout, int64_t* sessionStart) {
+    const bool simulate = plan.simulate;
+    const int64_t speed = plan.speed;
     ::burn_drive_info* drives = nullptr;
-    const std::string address = "stdio:" + writePath;
     if (isoburn_drive_scan_and_grab(&drives, const_cast<char*>(address.c_str()), 1) <= 0 || !drives) {
         *abortCode = -43;
         return false;
@@ -647,8 +669,10 @@ bool writeSession(CJobReporter& reporter, const std::string& writePath, int64_t 
     const int64_t sessionBytes = good && disc ? burn::burn_disc_get_sectors(as<burn::burn_disc>(disc)) * int64_t(2048) : 0;
     if (good) {
         int lba = 0, nwa = 0;
-        if (isoburn_disc_track_lba_nwa(drive, nullptr, 0, &lba, &nwa) == 1 && capacity > 0 &&
-            int64_t(nwa) * 2048 + sessionBytes > capacity) {
+        const bool known = isoburn_disc_track_lba_nwa(drive, nullptr, 0, &lba, &nwa) == 1;
+        if (sessionStart)
+            *sessionStart = known ? nwa : -1;
+        if (known && capacity > 0 && int64_t(nwa) * 2048 + sessionBytes > capacity) {
             good = false;
             code = -34;
             isoburn_cancel_prepared_write(drive, nullptr, 0);
@@ -665,7 +689,13 @@ bool writeSession(CJobReporter& reporter, const std::string& writePath, int64_t 
         reporter.message(65);
         burn::burn_write_opts* writeOptions = burn::burn_write_opts_new(burnDrive);
         burn::burn_write_opts_set_simulate(writeOptions, simulate);
-        burn::burn_write_opts_set_multi(writeOptions, 0);
+        // Image files keep their sessions in their own table; a real disc stays open
+        // for another session unless it is finalised.
+        const bool stdio = address.rfind("stdio:", 0) == 0;
+        burn::burn_write_opts_set_multi(writeOptions, !stdio && plan.multi ? 1 : 0);
+        if (!stdio)
+            burn::burn_write_opts_set_write_type(writeOptions, plan.tao ? burn::BURN_WRITE_TAO : burn::BURN_WRITE_SAO,
+                                                 burn::BURN_BLOCK_MODE1);
         burn::burn_write_opts_set_underrun_proof(writeOptions, 1);
         burn::burn_drive_set_speed(burnDrive, 0, speed > 0 ? static_cast<int>(speed) : 0);
         isoburn_disc_write(as<::burn_write_opts>(writeOptions), disc);
@@ -709,6 +739,91 @@ bool writeSession(CJobReporter& reporter, const std::string& writePath, int64_t 
     return good;
 }
 
+// A real drive (or a stdio: pseudo-drive the scan listed): the session goes straight to it,
+// at the chosen speed, left open or finalised as the write mode says.
+bool CSessionedWriter::writeToDrive(CJobReporter& reporter, const std::string& address) {
+    initIsoLibraries();
+    const bool simulate = option(eOptionSimulate) != 0;
+    const int64_t mode = option(eOptionWriteMode);
+    const int32_t discType = m_recorder->GetDiscType();
+    if (discType < 0) {
+        reporter.message(-89);
+        setLastError(-89);
+        return false;
+    }
+    auto* drive = dynamic_cast<IDrive*>(m_recorder.get());
+    CPtr<IMediumObject> medium(drive ? drive->DetectMedium(0, nullptr, nullptr) : nullptr);
+    std::vector<int32_t> speeds;
+    if (medium) {
+        CPtr<IMediumInformation> info(medium->GetDiscInformation());
+        CPtr<IEnum> list(info->EnumerateWriteSpeeds());
+        while (list->HasMore()) {
+            CPtr<IWriteSpeedDescriptor> speed(static_cast<IWriteSpeedDescriptor*>(list->Next(146)));
+            if (speed)
+                speeds.push_back(speed->GetSpeedKBs());
+        }
+    }
+    // Option 17 formats an overwritable medium before its first session.
+    if (drive && option(eOptionAlwaysFormat) != 0 && medium && medium->IsBlank()) {
+        const bool formattable = discType == 4 || discType == 8 || discType == 16 || discType == 10;
+        if (formattable && !drive->Format(reporter.feedback()))
+            return false;
+    }
+    SSessionPlan plan;
+    plan.simulate = simulate;
+    plan.speed = chosenSpeed(sortedSpeeds(speeds), option(eOptionSpeed));
+    plan.multi = (mode & 2) == 0;
+    plan.tao = (mode & 1) != 0;
+    reporter.message(37);
+    CPtr<CProperties> settings = properties({{"DT", discType},
+                                             {"SPEEDKBS", plan.speed},
+                                             {"SIMULATION", simulate},
+                                             {"DAO", !plan.tao},
+                                             {"FINALIZED", !plan.multi}});
+    reporter.message(51, settings.get());
+    int abortCode = 0;
+    int64_t sessionStart = -1;
+    const bool good = writeSession(reporter, address, m_recorder->GetCapacityBlocks() * 2048, plan, &abortCode,
+                                   m_layout.get(), &sessionStart);
+    if (drive)
+        drive->ClearDiscCache();
+    m_lastSession = good && !simulate ? SWrittenSession{address, sessionStart} : SWrittenSession{};
+    if (!good) {
+        setLastError(abortCode);
+        reporter.message(abortCode);
+        return false;
+    }
+    reporter.progress(1, 100);
+    reporter.message(41);
+    reporter.message(38);
+    m_layout.reset();
+    return true;
+}
+
+// Reads the last written session back and checks it against the MD5 its checksum tag holds.
+bool CSessionedWriter::VerifyMedium(IFeedback* feedback) {
+    std::lock_guard lock(m_mutex);
+    CJobReporter reporter(static_cast<ISessionedDiscImageWriter*>(this), feedback);
+    if (m_lastSession.address.empty() || m_lastSession.start < 0) {
+        setLastError(-59);
+        reporter.message(-59, properties({{"LBA", 0}}).get());
+        return false;
+    }
+    std::lock_guard writeLock(g_writeMutex);
+    std::string reason;
+    auto handle = burnBackend()->grab(m_lastSession.address, &reason);
+    int64_t badBlock = m_lastSession.start;
+    const int64_t limit = m_recorder ? std::max<int64_t>(m_recorder->GetCapacityBlocks(), 1) : INT32_MAX;
+    const int result = handle ? verifySession(*handle, m_lastSession.start, limit, &badBlock) : -1;
+    if (result != 1) {
+        setLastError(-59);
+        reporter.message(-59, properties({{"LBA", badBlock}}).get());
+        return false;
+    }
+    reporter.progress(2, 100);
+    return true;
+}
+
 bool CSessionedWriter::Write(IFeedback* feedback) {
     std::lock_guard lock(m_mutex);
     std::lock_guard writeLock(g_writeMutex);
@@ -716,6 +831,9 @@ bool CSessionedWriter::Write(IFeedback* feedback) {
     CJobReporter reporter(self, feedback);
     if (!m_layout && !prepareLocked(feedback))
         return false;
+    const std::string driveAddress = addressOfDrive(m_recorder.get());
+    if (!driveAddress.empty())
+        return writeToDrive(reporter, driveAddress);
     CPtr<IString> target(m_recorder->GetImagePath());
     const std::string path = textOf(target.get());
     if (path.empty()) {
@@ -757,7 +875,14 @@ bool CSessionedWriter::Write(IFeedback* feedback) {
 
     const int64_t capacity = m_recorder->GetCapacityBlocks() * 2048;
     int abortCode = 0;
-    bool good = writeSession(reporter, writePath, capacity, simulate, speed, &abortCode, m_layout.get());
+    SSessionPlan plan;
+    plan.simulate = simulate;
+    plan.speed = speed;
+    plan.multi = !finalize;
+    plan.tao = (mode & 1) != 0;
+    int64_t sessionStart = -1;
+    bool good = writeSession(reporter, "stdio:" + writePath, capacity, plan, &abortCode, m_layout.get(), &sessionStart);
+    m_lastSession = good && !simulate ? SWrittenSession{"stdio:" + path, sessionStart} : SWrittenSession{};
     // A simulation writes nothing that could stand as an image.
     if (good && simulate) {
         discard();

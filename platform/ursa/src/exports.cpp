@@ -9,6 +9,7 @@
 #include "CProjectTools.h"
 #include "CSerializer.h"
 #include "CWriter.h"
+#include "CDrives.h"
 
 #include "ursa/IPopulateDirectory.h"
 #include "ursa/ursa.h"
@@ -229,9 +230,7 @@ URSA_EXPORT int64_t URSA_GetMaximumDiscCapacity(int32_t type, int64_t hint) {
     return maximumDiscCapacity(type, hint);
 }
 URSA_EXPORT double URSA_KBSSpeedToXSpeed(int32_t type, int32_t kbs) {
-    const int32_t category = URSA_GetDiscTypeCategory(type);
-    const double unit = category == 0 ? 176.4 : category == 2 ? 4495.5 : 1385.0;
-    return kbs <= 0 ? 0.0 : kbs / unit;
+    return xSpeedOf(type, kbs);
 }
 URSA_EXPORT bool URSA_CanDiscTypeBeFinalized(int32_t type) {
     // Overwritable media (DVD-RAM, DVD+RW, BD-RE) have no closed state.
@@ -240,7 +239,10 @@ URSA_EXPORT bool URSA_CanDiscTypeBeFinalized(int32_t type) {
 URSA_EXPORT IInterface* URSA_EnumDiscCapacities(int32_t) {
     return notSupported<IInterface*>(nullptr);
 }
-URSA_EXPORT void URSA_ClearDiscCacheByDrive(IInterface*) {}
+URSA_EXPORT void URSA_ClearDiscCacheByDrive(IInterface* drive) {
+    if (auto* real = dynamic_cast<IDrive*>(drive))
+        real->ClearDiscCache();
+}
 URSA_EXPORT IStatusDevice* URSA_GetDefaultStatusDevice() {
     IStatusDevice* device = defaultStatusDevice();
     device->AddRef();

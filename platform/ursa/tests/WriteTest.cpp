@@ -172,8 +172,11 @@ void populate(ursa::IDataProject* project, const std::string& folder) {
 
 CPtr<ursa::IRecorder> recorder(const std::string& imagePath, int32_t discType = 6) {
     CPtr<ursa::IManager> manager = Engine::get().manager();
-    EXPECT_EQ(manager->GetRecorderCount(), 1u);
-    CPtr<ursa::IRecorder> result(static_cast<ursa::IRecorder*>(manager->GetRecorder(0)));
+    // Real drives come first; the image-file recorder is the last one.
+    const uint32_t count = manager->GetRecorderCount();
+    EXPECT_GE(count, 1u);
+    EXPECT_EQ(manager->GetRecorder(count), nullptr);
+    CPtr<ursa::IRecorder> result(static_cast<ursa::IRecorder*>(manager->GetRecorder(count - 1)));
     EXPECT_TRUE(result->SetImagePath(str(imagePath).get()));
     EXPECT_TRUE(result->SetEmulatedDiscType(discType));
     return result;
@@ -641,6 +644,45 @@ TEST(Write, SecondSessionAppendsTheMergedTree) {
     EXPECT_EQ(names, listTree(folder.path("merged")));
 }
 
+TEST(Write, VerifyReadsTheSessionBackAndFindsOneFlippedByte) {
+    TempFolder folder;
+    writeFile(folder.path("src/a.bin"), pattern(300000, 3));
+    writeFile(folder.path("src/b.txt"), "verify me");
+    const std::string image = folder.path("verify.iso");
+    CPtr<ursa::IRecorder> target = recorder(image);
+    CPtr<ursa::IDataProject> project = newProject({"ISO9660-Level 2", "Joliet"}, "VERIFY");
+    populate(project.get(), folder.path("src"));
+    CPtr<ursa::IDiscImageCreator> creator = creatorFor(project.get(), target.get());
+    CPtr<ursa::ISessionedDiscImageWriter> writer;
+    ASSERT_TRUE(Engine::get().fn<URSA_Project_CreateSessionedDiscImageWriter_t>(
+        "URSA_Project_CreateSessionedDiscImageWriter")(88, writer.out()));
+    CPtr<CRecordingFeedback> feedback(new CRecordingFeedback());
+    // Nothing written yet: nothing to verify.
+    EXPECT_FALSE(writer->VerifyMedium(feedback.get()));
+    writer->SetCreator(creator.get());
+    writer->SetRecorder(target.get(), 1);
+    ASSERT_TRUE(writer->Write(feedback.get()));
+    feedback->ids.clear();
+    EXPECT_TRUE(writer->VerifyMedium(feedback.get()));
+    EXPECT_TRUE(feedback->ids.empty());
+
+    // One byte of the file data in the middle of the session.
+    const std::string bytes = readFile(image);
+    const size_t where = bytes.find(pattern(300000, 3).substr(150000, 64));
+    ASSERT_NE(where, std::string::npos);
+    {
+        std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(where));
+        file.put(static_cast<char>(bytes[where] ^ 0x01));
+    }
+    EXPECT_FALSE(writer->VerifyMedium(feedback.get()));
+    EXPECT_EQ(feedback->ids, std::vector<int32_t>{-59});
+    EXPECT_EQ(Engine::get().fn<URSA_GetLastError_t>("URSA_GetLastError")(), -59);
+    // The block the verify stopped at lies at or after the flipped byte's: the tag ends the
+    // session.
+    EXPECT_GE(static_cast<int64_t>(feedback->values[-59]["LBA"]), static_cast<int64_t>(where / 2048));
+}
+
 TEST(Write, ProjectFilesKeepTheWholeProject) {
     TempFolder folder;
     makeTree(folder.path("src"));
@@ -767,7 +809,8 @@ TEST(DiscTypes, TableOfTypes) {
     EXPECT_EQ(capacity(14, 60000000), 48878592);
     EXPECT_EQ(capacity(14, -1), 62500864);
     auto speed = engine.fn<URSA_KBSSpeedToXSpeed_t>("URSA_KBSSpeedToXSpeed");
-    EXPECT_NEAR(speed(1, 7056), 40.0, 0.01);
+    EXPECT_NEAR(speed(1, 7040), 40.0, 0.01);
+    EXPECT_NEAR(speed(14, 8992), 2.0, 0.01);
     EXPECT_NEAR(speed(6, 22160), 16.0, 0.01);
 }
 

@@ -230,6 +230,9 @@ public:
     virtual void Reset() = 0;
     // The options the recorder set now allows, referenced.
     virtual IOptionsFilterProvider* GetOptionsFilterProvider() = 0;
+    // Reads the session just written back against its checksum; false with message -59
+    // (the first bad block as "LBA") when it differs or cannot be read.
+    virtual bool VerifyMedium(IFeedback* feedback) = 0;
 
 protected:
     ~ISessionedDiscImageWriter() = default;
