@@ -65,12 +65,12 @@ void CAudioOutDevice::open(CAudioFormat* format) {
     CMutexLock lock(m_stateLock);
     if (isOpen())
         return;
-    m_format = format;
-    m_callbackFormat = format;
     PaStreamParameters output{};
     output.device = m_index;
     output.channelCount = format->getChannels();
     output.sampleFormat = CAudioFormatHelper::getSampleFormat(format->getBits());
+    m_format = format;
+    m_callbackFormat = format;
     output.suggestedLatency = m_info->defaultLowOutputLatency;
     output.hostApiSpecificStreamInfo = nullptr;
     m_bytesPerFrame = format->getChannels() * format->getBytesPerSample();
