@@ -1,6 +1,7 @@
 #include "FakePortAudio.h"
 
 #include "tessel/media/CAudioFormat.h"
+#include "tessel/media/CMediaException.h"
 #include "tessel/media/CNullAudioOutDevice.h"
 #include "tessel/media/win32/CAudioInDevice.h"
 #include "tessel/media/win32/CAudioOutDevice.h"
@@ -62,6 +63,27 @@ TEST(AudioSystemTest, ADefaultWithoutFormatsIsNeverChosen) {
     system->refresh();
     EXPECT_FALSE(system->getDefaultAudioOutDevice(false));
     EXPECT_FALSE(system->getDefaultAudioInDevice());
+}
+
+TEST(AudioSystemTest, MonitorsOfTheSoundServerAreLoopbackDevices) {
+    mediatest::FakePortAudio fake;
+    const PaHostApiIndex alsa = fake.addHostApi(paALSA, 0, 0);
+    fake.addDevice({"default", alsa, 2, 2});
+    fake.monitors = {{"hdmi.monitor", "HDMI (Digital Stereo)", false, 2},
+                     {"speakers.monitor", "Speakers (Built-in Audio)", true, 2},
+                     {"null.monitor", "Monitor", false, 6}};
+    P<CSystem> system = make<CSystem>();
+    P<IArray> ins = system->getAudioInDevices();
+    ASSERT_EQ(4, ins->getSize());
+    P<IAudioInDevice> loopback = system->getDefaultLoopbackDevice();
+    ASSERT_TRUE(loopback);
+    EXPECT_EQ("Speakers (Loopback)", text(loopback->getName()));
+    EXPECT_EQ("ID: -1 - Speakers (Loopback) (Max. channels: 2 API: ALSA) [LOOPBACK] [DEFAULT]",
+              text(loopback->toString()));
+    EXPECT_EQ("Monitor", text(dynamic_cast<IAudioDevice*>(ins->get(3))->getName()));
+    // The loopback device does not count as the default input.
+    EXPECT_EQ(0, system->getDefaultAudioInDevice()->getDeviceIndex());
+    EXPECT_THROW(loopback->open(make<CAudioFormat>(44100, 8, 2).get()), CMediaException);
 }
 
 TEST(AudioSystemTest, WithoutDevicesTheNullDeviceStandsIn) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tessel/media/win32/PortAudio.h"
+#include "tessel/media/win32/PulseMonitors.h"
 #include "tessel/IString.h"
 #include "tessel/String.h"
 #include "tessel/stringConv.h"
@@ -27,8 +28,14 @@ public:
         int maxOutput;
     };
 
-    FakePortAudio() { tessel::media::win32::setPortAudio(this); }
-    ~FakePortAudio() override { tessel::media::win32::setPortAudio(nullptr); }
+    FakePortAudio() {
+        tessel::media::win32::setPortAudio(this);
+        tessel::media::win32::setPulseMonitorLister([this] { return monitors; });
+    }
+    ~FakePortAudio() override {
+        tessel::media::win32::setPortAudio(nullptr);
+        tessel::media::win32::setPulseMonitorLister(nullptr);
+    }
 
     PaHostApiIndex addHostApi(PaHostApiTypeId type, PaDeviceIndex defaultIn, PaDeviceIndex defaultOut) {
         PaHostApiInfo info{};
@@ -116,6 +123,7 @@ public:
     };
 
     std::vector<std::string> names;
+    std::vector<tessel::media::win32::PulseMonitor> monitors;
     std::vector<PaDeviceInfo> devices;
     std::vector<PaHostApiInfo> hostApis;
     std::vector<Probe> probes;

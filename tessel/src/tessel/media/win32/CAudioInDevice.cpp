@@ -23,9 +23,9 @@ std::string trim(const std::string& text) {
 } // namespace
 
 CAudioInDevice::CAudioInDevice(const PaDeviceInfo* info, PaDeviceIndex index)
-    : m_name(fromUTF8(info->name ? info->name : "")), m_hostApi(CAudioFormatHelper::getHostApiKind(info)),
-      m_info(info), m_index(index), m_supportedFormats(make<CArray>(10)), m_stateLock(createMutex()),
-      m_callbackLock(createMutex()), m_maxChannels(info->maxInputChannels),
+    : m_stateLock(createMutex()), m_supportedFormats(make<CArray>(10)),
+      m_name(fromUTF8(info->name ? info->name : "")), m_hostApi(CAudioFormatHelper::getHostApiKind(info)),
+      m_info(info), m_index(index), m_callbackLock(createMutex()), m_maxChannels(info->maxInputChannels),
       m_listeners(make<TFrailArray<IAudioInDeviceListener>>()) {
     const PaHostApiInfo* hostInfo = getPortAudio().getHostApiInfo(info->hostApi);
     if (!hostInfo)
@@ -34,8 +34,8 @@ CAudioInDevice::CAudioInDevice(const PaDeviceInfo* info, PaDeviceIndex index)
 }
 
 CAudioInDevice::CAudioInDevice(const std::string& utf8Name, bool isDefault, int32_t maxChannels)
-    : m_name(loopbackName(utf8Name)), m_isDefault(isDefault), m_supportedFormats(make<CArray>(10)),
-      m_stateLock(createMutex()), m_callbackLock(createMutex()), m_isLoopback(true), m_maxChannels(maxChannels),
+    : m_stateLock(createMutex()), m_supportedFormats(make<CArray>(10)), m_name(loopbackName(utf8Name)),
+      m_isDefault(isDefault), m_callbackLock(createMutex()), m_isLoopback(true), m_maxChannels(maxChannels),
       m_listeners(make<TFrailArray<IAudioInDeviceListener>>()) {}
 
 CAudioInDevice::~CAudioInDevice() {
@@ -148,8 +148,8 @@ AudioDeviceState CAudioInDevice::getState() {
 
 double CAudioInDevice::getPosition() {
     CMutexLock lock(m_stateLock);
-    if (m_state == AUDIO_DEVICE_RUNNING && m_stream)
-        return getPortAudio().getStreamTime(m_stream) - m_startTime + m_pauseOffset;
+    if (m_state == AUDIO_DEVICE_RUNNING)
+        return getStreamTime() - m_startTime + m_pauseOffset;
     return m_pauseOffset;
 }
 
@@ -169,7 +169,7 @@ void CAudioInDevice::start() {
     CMutexLock lock(m_stateLock);
     if (m_state == AUDIO_DEVICE_RUNNING)
         return;
-    m_startTime = m_stream ? getPortAudio().getStreamTime(m_stream) : 0.0;
+    m_startTime = getStreamTime();
     m_state = AUDIO_DEVICE_RUNNING;
 }
 
@@ -220,6 +220,16 @@ String CAudioInDevice::toString() {
     if (m_isDefault)
         text.append(u" [DEFAULT]");
     return text;
+}
+
+double CAudioInDevice::getStreamTime() {
+    return m_stream ? getPortAudio().getStreamTime(m_stream) : 0.0;
+}
+
+void CAudioInDevice::setCallbackFormat(CAudioFormat* format, int32_t bytesPerFrame) {
+    m_format = format;
+    m_callbackFormat = format;
+    m_bytesPerFrame = bytesPerFrame;
 }
 
 int CAudioInDevice::recordCallback(const void* input, void*, unsigned long frameCount,

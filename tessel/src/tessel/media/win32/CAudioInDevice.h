@@ -66,6 +66,12 @@ protected:
     CAudioInDevice(const std::string& utf8Name, bool isDefault, int32_t maxChannels);
     // What the record callback does with one buffer of `frameCount` frames.
     int record(const void* input, unsigned long frameCount);
+    // Seconds on the stream's clock.
+    virtual double getStreamTime();
+    // The open format as the callback sees it; null clears it.
+    void setCallbackFormat(CAudioFormat* format, int32_t bytesPerFrame);
+    P<IMutex> m_stateLock;
+    P<CArray> m_supportedFormats;
 
 private:
     String m_name;
@@ -80,8 +86,6 @@ private:
     std::atomic<int32_t> m_bytesPerFrame{0};
     P<CAudioFormat> m_format;
     std::atomic<CAudioFormat*> m_callbackFormat{nullptr};
-    P<CArray> m_supportedFormats;
-    P<IMutex> m_stateLock;
     P<IMutex> m_callbackLock;
     std::atomic<double> m_pauseOffset{0.0};
     double m_startTime = 0.0;
@@ -92,7 +96,6 @@ private:
     P<TFrailArray<IAudioInDeviceListener>> m_listeners;
     std::vector<P<IAudioInDeviceListener>> m_callbackListeners;
 
-    friend class CPulseLoopbackDevice;
 };
 
 } // namespace tessel::media::win32

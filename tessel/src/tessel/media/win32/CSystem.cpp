@@ -3,6 +3,7 @@
 #include "CAudioInDevice.h"
 #include "CAudioOutDevice.h"
 #include "CPortaudioException.h"
+#include "CPulseLoopbackDevice.h"
 #include "PortAudio.h"
 
 #include "tessel/media/CMediaException.h"
@@ -57,8 +58,12 @@ void CSystem::refresh() {
 }
 
 P<IArray> CSystem::getAudioInDevices() {
-    if (m_inDevices->getSize() == 0)
+    if (m_inDevices->getSize() == 0) {
         enumerate<CAudioInDevice>(m_inDevices.get(), true);
+        // PortAudio has no loopback devices: the sound server's monitors are.
+        for (const PulseMonitor& monitor : listPulseMonitors())
+            m_inDevices->add(make<CPulseLoopbackDevice>(monitor).get());
+    }
     return m_inDevices;
 }
 
