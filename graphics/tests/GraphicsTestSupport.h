@@ -21,6 +21,11 @@
 
 extern char** environ;
 
+// Colours print as their values in failures.
+inline void PrintTo(const wxColour& colour, std::ostream* out) {
+    *out << colour.GetAsString(wxC2S_CSS_SYNTAX).ToStdString();
+}
+
 namespace graphicstest {
 
 // A private folder, removed at the end.

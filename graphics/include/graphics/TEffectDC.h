@@ -30,6 +30,9 @@ struct CircularTextState {
 
 wxColour toGreyscale(const wxColour& colour, double weightRed, double weightGreen, double weightBlue,
                      unsigned char alpha);
+// Runs of right-to-left characters (ICU's R and AL directions) reversed in place; every
+// other character ends a run and keeps its place. Any length.
+wxString reorderRightToLeft(const wxString& text);
 // Draws the lines of the text one below the other; empty lines take no space.
 void drawTextLines(wxDC& dc, const wxString& text, int x, int y);
 
@@ -95,8 +98,7 @@ private:
 // implementation object, so it is a base constructed before the wxDC.
 class CEffectDCTarget {
 public:
-    CEffectDCTarget() = default;
-    explicit CEffectDCTarget(wxBitmap& bitmap) : m_memoryDC(std::make_unique<wxMemoryDC>(bitmap)) {}
+    explicit CEffectDCTarget(wxMemoryDC* memoryDC) : m_memoryDC(memoryDC) {}
 
 protected:
     std::unique_ptr<wxMemoryDC> m_memoryDC;
@@ -147,24 +149,26 @@ public:
     tessel::P<TEffectGraphicsContext> createGraphicsContext();
 
 protected:
-    explicit TEffectDCBase(Target target) : CEffectDCTarget(targetHolder(target)), wxDC(createImpl(target)) {}
+    explicit TEffectDCBase(Target target) : TEffectDCBase(target, ownMemoryDC(target)) {}
 
     CEffectDCImpl* impl() const { return static_cast<CEffectDCImpl*>(const_cast<wxDCImpl*>(GetImpl())); }
 
 private:
-    static CEffectDCTarget targetHolder(Target target) {
+    TEffectDCBase(Target target, wxMemoryDC* memoryDC)
+        : CEffectDCTarget(memoryDC), wxDC(createImpl(this, target, memoryDC)) {}
+    static wxMemoryDC* ownMemoryDC(Target target) {
         if constexpr (std::is_same_v<std::remove_cvref_t<Target>, wxBitmap>)
-            return CEffectDCTarget(target);
+            return new wxMemoryDC(target);
         else
-            return CEffectDCTarget();
+            return nullptr;
     }
-    CEffectDCImpl* createImpl(Target target) {
+    static CEffectDCImpl* createImpl(wxDC* owner, Target target, wxMemoryDC* memoryDC) {
         if constexpr (std::is_same_v<std::remove_cvref_t<Target>, wxBitmap>)
-            return new CEffectDCImpl(this, *m_memoryDC);
+            return new CEffectDCImpl(owner, *memoryDC);
         else if constexpr (std::is_base_of_v<wxMemoryDC, std::remove_cvref_t<Target>>)
-            return new CEffectDCImpl(this, static_cast<const wxMemoryDC&>(target));
+            return new CEffectDCImpl(owner, static_cast<const wxMemoryDC&>(target));
         else
-            return new CEffectDCImpl(this, static_cast<const wxWindowDC&>(target));
+            return new CEffectDCImpl(owner, static_cast<const wxWindowDC&>(target));
     }
 };
 

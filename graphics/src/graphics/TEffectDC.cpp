@@ -166,7 +166,8 @@ bool isRightToLeft(wxUniChar c) {
     return direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC;
 }
 
-// Runs of right-to-left characters reversed in place; every other character ends a run.
+} // namespace
+
 wxString reorderRightToLeft(const wxString& text) {
     std::vector<wxUniChar> characters(text.begin(), text.end());
     size_t i = 0;
@@ -187,8 +188,6 @@ wxString reorderRightToLeft(const wxString& text) {
         result += c;
     return result;
 }
-
-} // namespace
 
 CircularTextState CEffectDCImpl::drawCircularTextStep(const wxString& text, int cx, int cy, double outerRadius,
                                                       double startAngle, double arc, double height) {
