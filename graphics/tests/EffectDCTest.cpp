@@ -337,3 +337,29 @@ TEST(CircularText, RightToLeftRunsAreReversed) {
     ASSERT_EQ(longText.length(), 2000u);
     EXPECT_EQ(reorderRightToLeft(longText), expected);
 }
+
+// Mask text has hard edges; ordinary text is antialiased.
+TEST(EffectDC, MaskModeTextHasNoGreyEdges) {
+    auto greyPixels = [](bool mask) {
+        wxBitmap target = clearedBitmap(80, 40);
+        {
+            TEffectDC<wxMemoryDC, wxBitmap&> dc(target);
+            dc.SetFont(testFont());
+            dc.SetTextForeground(*wxWHITE);
+            dc.setMaskMode(mask);
+            static_cast<wxDC&>(dc).DrawText("Sow", 5, 5);
+        }
+        const wxImage image = target.ConvertToImage();
+        int grey = 0, white = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const int v = image.GetRed(x, y);
+                grey += v > 0 && v < 255;
+                white += v == 255;
+            }
+        EXPECT_GT(white, 20);
+        return grey;
+    };
+    EXPECT_GT(greyPixels(false), 0);
+    EXPECT_EQ(greyPixels(true), 0);
+}

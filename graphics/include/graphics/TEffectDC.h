@@ -88,7 +88,7 @@ public:
     SPoint circleCentre;
 
 private:
-    void init();
+    void drawPlainText(const wxString& text, wxCoord x, wxCoord y);
 
     wxString m_cachedFont;
     int m_appliedFonts = 0;

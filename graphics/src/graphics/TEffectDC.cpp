@@ -1,5 +1,6 @@
 #include "graphics/TEffectDC.h"
 
+#include <cairo.h>
 #include <cmath>
 #include <unicode/uchar.h>
 #include <vector>
@@ -143,9 +144,29 @@ void CEffectDCImpl::DoDrawBitmap(const wxBitmap& bitmap, wxCoord x, wxCoord y, b
     }
 }
 
+// Text for masks has hard edges: grey glyph edges would become half-transparent pixels.
+// wx fonts cannot carry this, so the cairo context's font options do.
+void CEffectDCImpl::drawPlainText(const wxString& text, wxCoord x, wxCoord y) {
+    wxGraphicsContext* gc = GetGraphicsContext();
+    auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    if (!maskMode || !cr) {
+        wxGCDCImpl::DoDrawText(text, x, y);
+        return;
+    }
+    cairo_font_options_t* previous = cairo_font_options_create();
+    cairo_get_font_options(cr, previous);
+    cairo_font_options_t* hard = cairo_font_options_copy(previous);
+    cairo_font_options_set_antialias(hard, CAIRO_ANTIALIAS_NONE);
+    cairo_set_font_options(cr, hard);
+    wxGCDCImpl::DoDrawText(text, x, y);
+    cairo_set_font_options(cr, previous);
+    cairo_font_options_destroy(hard);
+    cairo_font_options_destroy(previous);
+}
+
 void CEffectDCImpl::DoDrawText(const wxString& text, wxCoord x, wxCoord y) {
     if (!circularText) {
-        wxGCDCImpl::DoDrawText(text, x, y);
+        drawPlainText(text, x, y);
         return;
     }
     if (circularFinished)
