@@ -145,20 +145,26 @@ TEST(EffectDC, LockedBrushSurvivesSetBrushAndMaskMode) {
     EXPECT_EQ(pixel(imageOf(target), 10, 10), wxColour(255, 0, 0));
 }
 
-TEST(EffectDC, EffectDCsOverEffectDCsTakeTheStateOver) {
-    wxBitmap target = clearedBitmap(10, 10);
-    BitmapDC outer(target);
-    outer.setMaskMode(true);
-    const wxBrush red(*wxRED);
-    outer.lockBrush(&red);
-    // An effect DC whose target is itself an effect DC.
-    struct Nested : TEffectDCBase<wxMemoryDC, wxBitmap&> {
-        explicit Nested(wxBitmap& bitmap) : TEffectDCBase<wxMemoryDC, wxBitmap&>(bitmap) {}
-    };
-    wxBitmap other = clearedBitmap(10, 10);
-    TEffectDC<wxGCDC, wxMemoryDC&> inner(*std::make_unique<wxMemoryDC>(other)); // not an effect DC
-    EXPECT_FALSE(inner.isMaskMode());
-    (void)sizeof(Nested);
+// The graphics-context instance over a memory DC carries the same effects.
+TEST(EffectDC, GraphicsContextInstanceOverAMemoryDC) {
+    wxBitmap target = clearedBitmap(20, 20);
+    {
+        wxMemoryDC memory(target);
+        GCMemoryDC dc(memory);
+        EXPECT_FALSE(dc.isMaskMode());
+        dc.setGreyscale(true);
+        wxDC& plain = dc;
+        plain.SetBrush(wxBrush(wxColour(0, 255, 0)));
+        plain.SetPen(*wxTRANSPARENT_PEN);
+        plain.DrawRectangle(0, 0, 10, 20);
+        dc.setGreyscale(false);
+        dc.setMaskMode(true);
+        plain.DrawBitmap(clearedBitmap(5, 5), 12, 2, false);
+    }
+    const wxImage image = target.ConvertToImage();
+    EXPECT_EQ(pixel(image, 5, 10), wxColour(150, 150, 150));
+    EXPECT_EQ(pixel(image, 14, 4), wxColour(255, 255, 255));
+    EXPECT_EQ(pixel(image, 14, 12), wxColour(0, 0, 0));
 }
 
 TEST(EffectDC, FontCachingReachesTheToolkitOnce) {
